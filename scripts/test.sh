@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Builds everything and runs the whole test suite: the release build (plug-in, program,
+# tests, benchmark) and then the sanitizer build of the library and its tests.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/setup.sh
+
+jobs="$(nproc)"
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
+cmake --build build --parallel "$jobs"
+
+cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DZEMBLOR_SANITIZE=ON -DZEMBLOR_PLUGIN=OFF -DZEMBLOR_BENCH=OFF
+cmake --build build-sanitize --parallel "$jobs"
+
+# Tests that open windows need a display; give them a virtual one.
+run() {
+    if [ -z "${DISPLAY:-}" ]; then
+        xvfb-run -a -s "-screen 0 1920x1080x24" "$@"
+    else
+        "$@"
+    fi
+}
+
+status=0
+run ctest --test-dir build --output-on-failure --parallel "$jobs" || status=1
+ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
+    run ctest --test-dir build-sanitize --output-on-failure --parallel "$jobs" || status=1
+exit $status

@@ -1,0 +1,7 @@
+#include "../PedalFamilies.h"
+
+namespace trov::families
+{
+// This family's models are not built yet: their entries get no creator.
+void fillResonator (PedalInfo&) {}
+} // namespace trov::families

@@ -1,0 +1,75 @@
+#include "LinePedal.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace trov::dsp
+{
+void LinePedal::setExternalMemory (float* memory, int size)
+{
+    lineMemory = memory;
+    lineMemorySize = memory != nullptr ? std::max (size, 0) : 0;
+    externalMemory = memory != nullptr;
+}
+
+void LinePedal::allocate (double maxRate, int)
+{
+    if (externalMemory)
+        return;
+
+    const int needed = requiredMemory (maxRate);
+    ownMemory.resize ((size_t) std::max (needed, 16), 0.0f);
+    lineMemory = ownMemory.data();
+    lineMemorySize = (int) ownMemory.size();
+}
+
+void LinePedal::prepare (double rate)
+{
+    sampleRate = rate;
+    lineMemoryUsed = 0;
+    prepareLines();
+    linesPrepared = true;
+    clearPending = true;
+    clearLines();
+}
+
+void LinePedal::reset()
+{
+    clearPending = true;
+    // The shared fallback buffer is outside the pool; clear it here so a non-finite
+    // value written into it cannot survive a reset.
+    std::fill (std::begin (fallback), std::end (fallback), 0.0f);
+    clearLines();
+}
+
+LinePedal::Line LinePedal::allocateLine (double seconds)
+{
+    Line line;
+    const double wanted = std::ceil (seconds * sampleRate);
+    const int length = std::isfinite (wanted) && wanted < 1.0e9 ? std::max ((int) wanted + 8, 8) : 8;
+
+    if (lineMemory != nullptr && length <= lineMemorySize - lineMemoryUsed)
+    {
+        line.data = lineMemory + lineMemoryUsed;
+        line.length = length;
+        lineMemoryUsed += length;
+    }
+    else
+    {
+        line.data = fallback;
+        line.length = 8;
+    }
+    line.writePosition = 0;
+    return line;
+}
+
+void LinePedal::clearPendingMemory()
+{
+    if (! clearPending)
+        return;
+    if (lineMemory != nullptr && lineMemoryUsed > 0)
+        std::memset (lineMemory, 0, sizeof (float) * (size_t) lineMemoryUsed);
+    clearPending = false;
+}
+} // namespace trov::dsp

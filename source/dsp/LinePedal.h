@@ -1,0 +1,78 @@
+#pragma once
+
+#include "Pedal.h"
+
+#include <vector>
+
+namespace trov::dsp
+{
+// Base of the pedals with delay lines. Lines are carved from a pool the engine lends
+// (shared by all pedals of one slot, since only one runs at a time) or, when none was
+// lent, from memory of the pedal's own sized in allocate().
+class LinePedal : public Pedal
+{
+public:
+    struct Line
+    {
+        float* data = nullptr;
+        int length = 4;
+        int writePosition = 0;
+    };
+
+    void setExternalMemory (float* memory, int size) override;
+    void allocate (double maxRate, int maxBlock) override;
+    void prepare (double rate) override;
+    void reset() override;
+
+    // Carves every line for the current rate, in a fixed order of the subclass.
+    virtual void prepareLines() = 0;
+    // Zeroes write positions, filter states and running values; sets smoother first flags.
+    virtual void clearLines() = 0;
+
+    int getLineMemoryUsed() const noexcept { return lineMemoryUsed; }
+    // Lines hold a valid buffer (pool or fallback) only once prepare() has carved them;
+    // before that process() must leave the audio untouched.
+    bool linesReady() const noexcept { return linesPrepared; }
+
+protected:
+    Line allocateLine (double seconds);
+    // Every line pedal calls this first thing in process().
+    void clearPendingMemory();
+
+    double sampleRate = 48000.0;
+    float* lineMemory = nullptr;
+    int lineMemorySize = 0;
+    int lineMemoryUsed = 0;
+    bool externalMemory = false;
+    bool clearPending = true;
+    std::vector<float> ownMemory;
+    float fallback[8] {};
+    bool linesPrepared = false;
+};
+
+// Four-point cubic read d samples back; the sample written last is 1 sample back.
+// d is double so long delays at 8 x 192 kHz keep their fractional part.
+inline float readCubic (const LinePedal::Line& line, double d) noexcept
+{
+    if (d < 2.0)
+        d = 2.0;
+    else if (d > line.length - 3)
+        d = line.length - 3;
+
+    const int i = (int) d;
+    const float t = (float) (d - i);
+    const int base = line.writePosition - i;
+    auto at = [&line] (int index) noexcept { return line.data[index < 0 ? index + line.length : index]; };
+
+    const float x0 = at (base + 1), x1 = at (base), x2 = at (base - 1), x3 = at (base - 2);
+    return x1 + t * (0.5f * (x2 - x0) + t * ((x0 - 2.5f * x1 + 2.0f * x2 - 0.5f * x3) + t * (0.5f * (x3 - x0) + 1.5f * (x1 - x2))));
+}
+
+// A line is written after it is read in the same sample.
+inline void writeLine (LinePedal::Line& line, float value) noexcept
+{
+    line.data[line.writePosition] = value;
+    if (++line.writePosition >= line.length)
+        line.writePosition = 0;
+}
+} // namespace trov::dsp
