@@ -46,7 +46,6 @@ inline float saturate (float x) noexcept
     }
     return std::copysign (1.0f - 2.0f / (1.0f + std::exp (2.0f * a)), x);
 }
-
 } // namespace
 
 const DelayPedal::Variant& DelayPedal::variant (int index) noexcept
