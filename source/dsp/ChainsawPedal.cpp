@@ -1,7 +1,7 @@
 #include "ChainsawPedal.h"
 
 #include "DspHelpers.h"
-#include "FastTanh.h"
+#include "FastMath.h"
 
 #include <algorithm>
 #include <cmath>

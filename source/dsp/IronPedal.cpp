@@ -1,7 +1,7 @@
 #include "IronPedal.h"
 
 #include "DspHelpers.h"
-#include "FastTanh.h"
+#include "FastMath.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #include "WarmPedal.h"
 
 #include "DspHelpers.h"
-#include "FastTanh.h"
+#include "FastMath.h"
 
 #include <cmath>
 
