@@ -703,9 +703,12 @@ void BoardEngine::process (float* left, float* right, int numSamples, const Bloc
             splitLowKeep (left, right, n, params.lowKeepHz);
         crossoverReady = lowKeepOn;
 
+        // The block keeps a pointer to this array, so it stays on the host-rate chunk
+        // while `chain` moves to the oversampled buffers.
+        float* chunkChannels[2] = { left, right };
+        juce::dsp::AudioBlock<float> block (chunkChannels, 2, (size_t) n);
         float* chain[2] = { left, right };
         int chainLength = n;
-        juce::dsp::AudioBlock<float> block (chain, 2, (size_t) n);
         if (oversampler != nullptr)
         {
             auto up = oversampler->processSamplesUp (block);
