@@ -322,6 +322,27 @@ TEST (EngineChunkLength, ZeroNegativeAndOverlongCountsNeitherCrashNorStick)
     }
 }
 
+TEST (EngineChunkLength, OneBufferForBothChannelsIsProcessedAsMono)
+{
+    const auto* model = preferredModel();
+    auto params = boardAt (2);
+    params.inputDb = 3.0f;
+    if (model != nullptr)
+        params.slots[0].type = model->id;
+
+    auto stereo = preparedEngine (48000.0, 2);
+    auto mono = preparedEngine (48000.0, 2);
+    auto input = noise (32 * 200, 0.3f);
+    input.right = input.left;
+    auto expected = input;
+    render (*stereo, expected, params);
+
+    auto audio = input.left;
+    for (size_t start = 0; start < audio.size(); start += chunkSize)
+        mono->process (audio.data() + start, audio.data() + start, chunkSize, params);
+    EXPECT_EQ (audio, expected.left);
+}
+
 TEST (EngineChunkLength, UnpreparedEngineLeavesAudioUntouched)
 {
     trov::BoardEngine engine;
