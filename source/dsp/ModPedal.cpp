@@ -56,8 +56,9 @@ struct Rotor
     }
 };
 
+// Samples per stretch: the rotors are re-anchored and the per-sample modulation is
+// buffered for this many samples at a time.
 constexpr int anchorInterval = 256;
-inline bool anchorDue (int sampleIndex) noexcept { return (sampleIndex % anchorInterval) == 0; }
 
 inline void advance (double& phase, double increment) noexcept
 {
@@ -75,8 +76,8 @@ ModPedal::ModPedal (int variantIndex)
 
 int ModPedal::requiredMemory (double maxRate)
 {
-    // Integer arithmetic: 0.144 * rate in double falls just short of whole numbers
-    // (0.144 * 384000 = 55295.99...), which would lose a float of the slack.
+    // 128 + floor(0.144 * rate) in integers: in double, 0.144 * 384000 comes out as
+    // 55295.99..., one float short.
     if (! (maxRate > 0.0))
         return 128;
     const long long rate = (long long) std::min (maxRate, 1.0e10);
@@ -287,44 +288,68 @@ void ModPedal::processDetune (float* left, float* right, int numSamples, float d
     const double upIncrement = (std::pow (2.0, cents / 1200.0) - 1.0) / window;
     const double downIncrement = (1.0 - std::pow (2.0, -cents / 1200.0)) / window;
 
-    // sin(pi * p) squared for the two taps: tap 1 sits half a cycle on, so its weight is
-    // cos(pi * p) squared. A rotor at half the phase gives both without a sine per sample.
-    Rotor upRotor, downRotor;
-    for (int i = 0; i < numSamples; ++i)
+    // Both channels read at the same positions with the same weights.
+    struct Taps
     {
-        if (anchorDue (i))
-        {
-            upRotor.anchor (0.5 * upPhase, 0.5 * upIncrement);
-            downRotor.anchor (0.5 * downPhase, 0.5 * downIncrement);
-        }
-        const float s = 0.5f + 0.5f * depthSmoother.next();
-        advance (upPhase, upIncrement);
-        advance (downPhase, downIncrement);
-        upRotor.rotate();
-        downRotor.rotate();
+        double upPosition[2], downPosition[2];
+        float upWeight[2], downWeight[2];
+        float balance; // s: how much of the up pair the left channel takes
+    };
+    Taps taps[anchorInterval];
+    float* io[2] = { left, right };
+    Rotor upRotor, downRotor;
 
-        const float upSine = (float) upRotor.sine, upCosine = (float) upRotor.cosine;
-        const float downSine = (float) downRotor.sine, downCosine = (float) downRotor.cosine;
-        const float upWeight[2] = { upSine * upSine, upCosine * upCosine };
-        const float downWeight[2] = { downSine * downSine, downCosine * downCosine };
+    for (int start = 0; start < numSamples; start += anchorInterval)
+    {
+        const int count = std::min (anchorInterval, numSamples - start);
+        // sin(pi * p) squared weighs tap 0; tap 1 sits half a cycle on, so its weight is
+        // cos(pi * p) squared. A rotor at half the phase gives both.
+        upRotor.anchor (0.5 * upPhase, 0.5 * upIncrement);
+        downRotor.anchor (0.5 * downPhase, 0.5 * downIncrement);
 
-        float up[2] = {}, down[2] = {};
-        for (int j = 0; j < 2; ++j)
+        for (int i = 0; i < count; ++i)
         {
-            const double pa = fraction (upPhase + 0.5 * j);
-            const double pb = fraction (downPhase + 0.5 * j);
-            for (int c = 0; c < 2; ++c)
+            Taps& t = taps[i];
+            t.balance = 0.5f + 0.5f * depthSmoother.next();
+            advance (upPhase, upIncrement);
+            advance (downPhase, downIncrement);
+            upRotor.rotate();
+            downRotor.rotate();
+
+            const float upSine = (float) upRotor.sine, upCosine = (float) upRotor.cosine;
+            const float downSine = (float) downRotor.sine, downCosine = (float) downRotor.cosine;
+            t.upWeight[0] = upSine * upSine;
+            t.upWeight[1] = upCosine * upCosine;
+            t.downWeight[0] = downSine * downSine;
+            t.downWeight[1] = downCosine * downCosine;
+            for (int j = 0; j < 2; ++j)
             {
-                up[c] += upWeight[j] * readCubic (mainLine[c], (1.0 - pa) * window + 2.0);
-                down[c] += downWeight[j] * readCubic (mainLine[c], pb * window + 2.0);
+                t.upPosition[j] = (1.0 - fraction (upPhase + 0.5 * j)) * window + 2.0;
+                t.downPosition[j] = fraction (downPhase + 0.5 * j) * window + 2.0;
             }
         }
 
-        const float inL = left[i], inR = right[i];
-        writeLine (mainLine[0], inL);
-        writeLine (mainLine[1], inR);
-        left[i] = (s * up[0] + (1.0f - s) * down[0]) * v.wet + inL * v.dry;
-        right[i] = (s * down[1] + (1.0f - s) * up[1]) * v.wet + inR * v.dry;
+        for (int c = 0; c < 2; ++c)
+        {
+            Line& line = mainLine[c];
+            float* x = io[c] + start;
+            for (int i = 0; i < count; ++i)
+            {
+                const Taps& t = taps[i];
+                float up = 0.0f, down = 0.0f;
+                for (int j = 0; j < 2; ++j)
+                {
+                    up += t.upWeight[j] * readCubic (line, t.upPosition[j]);
+                    down += t.downWeight[j] * readCubic (line, t.downPosition[j]);
+                }
+                const float input = x[i];
+                writeLine (line, input);
+                // At full Spread the left is shifted up and the right down.
+                const float shifted = c == 0 ? t.balance * up + (1.0f - t.balance) * down
+                                             : t.balance * down + (1.0f - t.balance) * up;
+                x[i] = shifted * v.wet + input * v.dry;
+            }
+        }
     }
 }
 
@@ -332,27 +357,42 @@ void ModPedal::processThroughZero (float* left, float* right, int numSamples, do
 {
     const Variant& v = *row;
     const double length = v.delayMs * (0.001 * sampleRate);
-
     const double offsetSine[2] = { 0.0, std::sin (twoPi * v.spread) };
     const double offsetCosine[2] = { 1.0, std::cos (twoPi * v.spread) };
 
-    Rotor rotor;
+    double movingPosition[2][anchorInterval];
     float* io[2] = { left, right };
-    for (int i = 0; i < numSamples; ++i)
-    {
-        if (anchorDue (i))
-            rotor.anchor (mainPhase, increment);
-        const float depth = 0.98f * depthSmoother.next();
-        advance (mainPhase, increment);
-        rotor.rotate();
+    Rotor rotor;
 
+    for (int start = 0; start < numSamples; start += anchorInterval)
+    {
+        const int count = std::min (anchorInterval, numSamples - start);
+        rotor.anchor (mainPhase, increment);
+
+        for (int i = 0; i < count; ++i)
+        {
+            const float depth = 0.98f * depthSmoother.next();
+            advance (mainPhase, increment);
+            rotor.rotate();
+            for (int c = 0; c < 2; ++c)
+            {
+                const float w = (float) rotor.sineShifted (offsetSine[c], offsetCosine[c]);
+                movingPosition[c][i] = (depth * w + 1.0f) * length;
+            }
+        }
+
+        // The fixed tap is the reference the moving one passes through.
         for (int c = 0; c < 2; ++c)
         {
-            const float w = (float) rotor.sineShifted (offsetSine[c], offsetCosine[c]);
-            const float moving = readCubic (mainLine[c], (depth * w + 1.0f) * length);
-            const float fixed = readCubic (mainLine[c], length);
-            writeLine (mainLine[c], io[c][i]);
-            io[c][i] = moving * v.wet + fixed * v.dry;
+            Line& line = mainLine[c];
+            float* x = io[c] + start;
+            for (int i = 0; i < count; ++i)
+            {
+                const float moving = readCubic (line, movingPosition[c][i]);
+                const float fixed = readCubic (line, length);
+                writeLine (line, x[i]);
+                x[i] = moving * v.wet + fixed * v.dry;
+            }
         }
     }
 }
@@ -382,36 +422,53 @@ void ModPedal::processWowWarble (float* left, float* right, int numSamples, doub
     const int hold = std::max (1, (int) std::min (holdSamples, 1.0e9));
     const double flutterIncrement = 7.3 / sampleRate;
 
-    Rotor mainRotor, flutterRotor;
+    // One delay serves both channels.
+    double position[anchorInterval];
     float* io[2] = { left, right };
-    for (int i = 0; i < numSamples; ++i)
+    Rotor mainRotor, flutterRotor;
+
+    for (int start = 0; start < numSamples; start += anchorInterval)
     {
-        if (isWow && anchorDue (i))
+        const int count = std::min (anchorInterval, numSamples - start);
+        if (isWow)
         {
             mainRotor.anchor (mainPhase, increment);
             flutterRotor.anchor (flutterPhase, flutterIncrement);
         }
-        const float character = depthSmoother.next();
-        if (--holdCounter <= 0)
-        {
-            holdCounter = hold;
-            randomTarget = nextRandomTarget();
-        }
-        const float y = noiseFilter.lowPass (randomTarget);
-        advance (mainPhase, increment);
-        advance (flutterPhase, flutterIncrement);
-        mainRotor.rotate();
-        flutterRotor.rotate();
 
-        const float m = isWow ? 0.65f * (float) mainRotor.sine + 0.35f * y + 0.06f * (float) flutterRotor.sine : y;
-        const double delay = (double) (character * v.depthMs * depthScale * m + v.delayMs) * samplesPerMs;
+        for (int i = 0; i < count; ++i)
+        {
+            const float character = depthSmoother.next();
+            if (--holdCounter <= 0)
+            {
+                holdCounter = hold;
+                randomTarget = nextRandomTarget();
+            }
+            const float y = noiseFilter.lowPass (randomTarget);
+            advance (mainPhase, increment);
+            advance (flutterPhase, flutterIncrement);
+
+            float m = y;
+            if (isWow)
+            {
+                mainRotor.rotate();
+                flutterRotor.rotate();
+                m = 0.65f * (float) mainRotor.sine + 0.35f * y + 0.06f * (float) flutterRotor.sine;
+            }
+            position[i] = (double) (character * v.depthMs * depthScale * m + v.delayMs) * samplesPerMs;
+        }
 
         for (int c = 0; c < 2; ++c)
         {
-            const float input = io[c][i];
-            const float tap = readCubic (mainLine[c], delay);
-            writeLine (mainLine[c], input);
-            io[c][i] = tap * v.wet + input * v.dry;
+            Line& line = mainLine[c];
+            float* x = io[c] + start;
+            for (int i = 0; i < count; ++i)
+            {
+                const float input = x[i];
+                const float tap = readCubic (line, position[i]);
+                writeLine (line, input);
+                x[i] = tap * v.wet + input * v.dry;
+            }
         }
     }
 }
@@ -422,43 +479,66 @@ void ModPedal::processRotary (float* left, float* right, int numSamples) noexcep
     const double samplesPerMs = 0.001 * sampleRate;
     const double hornIncrement = (double) lfoRate / sampleRate;
     const double drumIncrement = (double) drumRate / sampleRate;
-
     // Horn angle 2*pi*(offset + horn phase), drum angle -2*pi*(offset + drum phase).
     const double offsetSine[2] = { 0.0, std::sin (twoPi * v.spread) };
     const double offsetCosine[2] = { 1.0, std::cos (twoPi * v.spread) };
 
-    Rotor horn, drum;
-    float* io[2] = { left, right };
-    for (int i = 0; i < numSamples; ++i)
+    struct Rotation
     {
-        if (anchorDue (i))
-        {
-            horn.anchor (mainPhase, hornIncrement);
-            drum.anchor (secondPhase, drumIncrement);
-        }
-        const float s = depthSmoother.next();
-        advance (mainPhase, hornIncrement);
-        advance (secondPhase, drumIncrement);
-        horn.rotate();
-        drum.rotate();
+        double hornPosition, drumPosition;
+        float hornGain, drumGain;
+    };
+    Rotation rotation[2][anchorInterval];
+    float* io[2] = { left, right };
+    Rotor horn, drum;
 
+    for (int start = 0; start < numSamples; start += anchorInterval)
+    {
+        const int count = std::min (anchorInterval, numSamples - start);
+        horn.anchor (mainPhase, hornIncrement);
+        drum.anchor (secondPhase, drumIncrement);
+
+        for (int i = 0; i < count; ++i)
+        {
+            const float s = depthSmoother.next();
+            advance (mainPhase, hornIncrement);
+            advance (secondPhase, drumIncrement);
+            horn.rotate();
+            drum.rotate();
+
+            for (int c = 0; c < 2; ++c)
+            {
+                const float sinA = (float) horn.sineShifted (offsetSine[c], offsetCosine[c]);
+                const float cosA = (float) horn.cosineShifted (offsetSine[c], offsetCosine[c]);
+                const float sinB = (float) -drum.sineShifted (offsetSine[c], offsetCosine[c]);
+                const float cosB = (float) drum.cosineShifted (offsetSine[c], offsetCosine[c]);
+                Rotation& r = rotation[c][i];
+                r.hornPosition = (s * v.depthMs * sinA + v.delayMs) * samplesPerMs;
+                r.hornGain = 1.0f + 0.45f * s * cosA;
+                r.drumPosition = (0.35f * s * sinB + 1.6f) * samplesPerMs;
+                r.drumGain = 1.0f + 0.3f * s * cosB;
+            }
+        }
+
+        // The highs go to the horn's line, the lows to the drum's short line.
         for (int c = 0; c < 2; ++c)
         {
-            const float input = io[c][i];
-            const float low = rotaryCrossover[c].lowPass (input);
-            const float high = input - low;
-            const float sinA = (float) horn.sineShifted (offsetSine[c], offsetCosine[c]);
-            const float cosA = (float) horn.cosineShifted (offsetSine[c], offsetCosine[c]);
-            const float sinB = (float) -drum.sineShifted (offsetSine[c], offsetCosine[c]);
-            const float cosB = (float) drum.cosineShifted (offsetSine[c], offsetCosine[c]);
-
-            const float hornOut = readCubic (mainLine[c], (s * v.depthMs * sinA + v.delayMs) * samplesPerMs)
-                                  * (1.0f + 0.45f * s * cosA);
-            const float drumOut = readCubic (shortLine[c], (0.35f * s * sinB + 1.6f) * samplesPerMs)
-                                  * (1.0f + 0.3f * s * cosB);
-            writeLine (mainLine[c], high);
-            writeLine (shortLine[c], low);
-            io[c][i] = hornOut + drumOut;
+            Line& hornLine = mainLine[c];
+            Line& drumLine = shortLine[c];
+            OnePole& crossover = rotaryCrossover[c];
+            float* x = io[c] + start;
+            for (int i = 0; i < count; ++i)
+            {
+                const Rotation& r = rotation[c][i];
+                const float input = x[i];
+                const float low = crossover.lowPass (input);
+                const float high = input - low;
+                const float hornOut = readCubic (hornLine, r.hornPosition) * r.hornGain;
+                const float drumOut = readCubic (drumLine, r.drumPosition) * r.drumGain;
+                writeLine (hornLine, high);
+                writeLine (drumLine, low);
+                x[i] = hornOut + drumOut;
+            }
         }
     }
 }
