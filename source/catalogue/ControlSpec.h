@@ -1,5 +1,10 @@
 #pragma once
 
+namespace juce
+{
+class String;
+}
+
 namespace trov
 {
 // The value format of one pedal control: how its normalised value 0..1 maps to real units.
@@ -30,7 +35,21 @@ struct ControlSpec
 
     static ControlSpec make (int kind, float minValue, float maxValue, const char* unit = "", int decimals = 1);
     static ControlSpec choice (const char* const* names, int count);
+
+    // Normalised value (clamped to 0..1) to real units, and to the nearest legal step.
+    float toReal (float v) const;
+    float snap (float v) const;
+
+    // Text of a normalised value, and typed text back to a snapped normalised value.
+    // Text that does not read, or reads as a non-finite number, is refused (false).
+    juce::String toText (float v) const;
+    bool fromText (const juce::String& text, double bpm, float& out) const;
 };
+
+// Nearest integer, ties to even.
+int roundedToEven (double x);
+int divisionIndex (float v);
+int choiceIndex (float v, int count);
 
 struct TempoDivision
 {

@@ -1,0 +1,193 @@
+#include "DelayPedal.h"
+
+#include "DspHelpers.h"
+#include "catalogue/ControlSpec.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace trov::dsp
+{
+namespace
+{
+constexpr double twoPi = 6.28318530717958647692;
+
+// synced, pingPong, feedbackMax, highCut, lowCut, drive, wow
+constexpr DelayPedal::Variant variants[DelayPedal::numVariants] = {
+    { false, false, 0.93f, 0.0f, 0.0f, 0.0f, 0.0f },       // Delay
+    { false, false, 0.95f, 4500.0f, 120.0f, 1.0f, 0.35f }, // Tape Echo
+    { false, true, 0.9f, 0.0f, 0.0f, 0.0f, 0.0f },         // Ping Pong
+    { false, false, 1.15f, 2200.0f, 250.0f, 1.6f, 0.0f },  // Dub Echo
+    { true, false, 0.93f, 0.0f, 0.0f, 0.0f, 0.0f },        // Sync Delay
+    { true, false, 0.95f, 4500.0f, 120.0f, 1.0f, 0.35f },  // Sync Tape
+    { true, true, 0.9f, 0.0f, 0.0f, 0.0f, 0.0f },          // Sync Ping
+    { true, false, 1.15f, 2200.0f, 250.0f, 1.6f, 0.0f },   // Sync Dub
+};
+
+constexpr double maxSeconds = 2.0;
+constexpr double lineSeconds = 2.01;
+
+// A rate that cannot be used (never prepared sensibly) must not turn delays into NaN indexes.
+double usableRate (double rate) noexcept
+{
+    return std::isfinite (rate) && rate > 0.0 ? rate : 48000.0;
+}
+} // namespace
+
+const DelayPedal::Variant& DelayPedal::variant (int index) noexcept
+{
+    return variants[std::clamp (index, 0, numVariants - 1)];
+}
+
+double DelayPedal::targetSeconds (const Variant& row, float timeKnob, double bpm) noexcept
+{
+    const float knob = clamp01 (timeKnob);
+    if (! row.synced)
+        return (double) (0.03f * std::pow (33.333336f, knob));
+
+    // NaN and absurd tempos end up at one of the ends before anything is divided by them.
+    const double tempo = bpm >= 20.0 ? (bpm <= 999.0 ? bpm : 999.0) : 20.0;
+    const int index = std::clamp ((int) std::nearbyint (knob * 11.0f), 0, numTempoDivisions - 1);
+    double seconds = (double) tempoDivisions[index].beats * 60.0 / tempo;
+    while (seconds > maxSeconds)
+        seconds *= 0.5;
+    return seconds;
+}
+
+DelayPedal::DelayPedal (int variantIndex)
+    : row (&variant (variantIndex)),
+      lowCut (row->lowCut > 0.0f ? row->lowCut : 20.0f),
+      highCut (row->highCut > 0.0f ? row->highCut : 20000.0f),
+      drive (row->drive),
+      wow (row->wow)
+{
+}
+
+void DelayPedal::setExtraControls (const float* values)
+{
+    if (values == nullptr)
+        return;
+    lowCut = 20.0f * std::pow (100.0f, clamp01 (values[0]));
+    highCut = 500.0f * std::pow (40.0f, clamp01 (values[1]));
+    drive = 2.0f * clamp01 (values[2]);
+    wow = clamp01 (values[3]);
+}
+
+void DelayPedal::setTempo (double newBpm)
+{
+    // A NaN tempo has no nearer end to clamp to: keep the last one.
+    if (! std::isnan (newBpm))
+        bpm = newBpm;
+}
+
+int DelayPedal::requiredMemory (double maxRate)
+{
+    // 4.02 written as 402 / 100 so that round rates give the exact count.
+    const double floats = 64.0 + std::floor (402.0 * usableRate (maxRate) / 100.0);
+    return floats < 2.0e9 ? (int) floats : 2000000000;
+}
+
+void DelayPedal::prepareLines()
+{
+    lines[0] = allocateLine (lineSeconds);
+    lines[1] = allocateLine (lineSeconds);
+    feedback.coefficient = smoothingCoefficient (usableRate (sampleRate));
+}
+
+void DelayPedal::clearLines()
+{
+    for (int c = 0; c < 2; ++c)
+    {
+        lines[c].writePosition = 0;
+        highCutFilters[c].state = 0.0f;
+        lowCutFilters[c].state = 0.0f;
+    }
+    feedback.first = true;
+    timeFirst = true;
+    lowCutComputed = highCutComputed = 0.0f;
+    wowPhase = 0.0;
+}
+
+inline float DelayPedal::conditionRepeat (float x, int channel, bool lowCutOn, bool highCutOn) noexcept
+{
+    if (highCutOn)
+        x = highCutFilters[channel].lowPass (x);
+    if (lowCutOn)
+        x -= lowCutFilters[channel].lowPass (x);
+    if (drive > 0.02f)
+        return std::tanh (drive * x) / drive;
+    return softLimit (x, 2.0f);
+}
+
+void DelayPedal::process (float* left, float* right, int numSamples, float timeKnob, float character)
+{
+    if (! linesReady() || left == nullptr || right == nullptr || numSamples <= 0)
+        return;
+    clearPendingMemory();
+
+    const double rate = usableRate (sampleRate);
+    const double target = targetSeconds (*row, timeKnob, bpm);
+    if (timeFirst)
+    {
+        time = target;
+        timeFirst = false;
+    }
+    feedback.setTarget (clamp01 (character) * row->feedbackMax);
+
+    if (lowCut != lowCutComputed || highCut != highCutComputed)
+    {
+        lowCutComputed = lowCut;
+        highCutComputed = highCut;
+        for (int c = 0; c < 2; ++c)
+        {
+            onePoleCoefficient (lowCutFilters[c], std::max (lowCut, 10.0f), rate);
+            onePoleCoefficient (highCutFilters[c], std::min (highCut, 20000.0f), rate);
+        }
+    }
+    const bool lowCutOn = lowCut > 20.5f;
+    const bool highCutOn = highCut < 19990.0f;
+
+    const double glide = 1.0 - std::exp (-1.0 / (0.2 * rate));
+    // The exponential glide only approaches its target; within a thousandth of a sample it
+    // lands on it, so a new time is reached exactly.
+    const double snap = 0.001 / rate;
+    const double wowSamples = (double) wow * 0.001 * rate;
+    const double wowStep = 0.8 / rate;
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const double remaining = target - time;
+        time = std::fabs (remaining) < snap ? target : time + remaining * glide;
+
+        double d = rate * time;
+        if (wow > 0.0f)
+        {
+            wowPhase += wowStep;
+            wrapPhase (wowPhase);
+            const double fourth = 4.0 * wowPhase;
+            d += (std::sin (twoPi * wowPhase) + 0.3 * std::sin (twoPi * (fourth - std::floor (fourth)))) * wowSamples;
+        }
+
+        const float tapL = readCubic (lines[0], d);
+        const float tapR = readCubic (lines[1], d);
+        const float fbL = conditionRepeat (tapL, 0, lowCutOn, highCutOn);
+        const float fbR = conditionRepeat (tapR, 1, lowCutOn, highCutOn);
+        const float m = feedback.next();
+
+        const float inL = left[i], inR = right[i];
+        if (row->pingPong)
+        {
+            // The mono sum enters on the left; each echo then crosses to the other line.
+            writeLine (lines[0], 0.5f * (inL + inR) + m * fbR);
+            writeLine (lines[1], fbL);
+        }
+        else
+        {
+            writeLine (lines[0], inL + m * fbL);
+            writeLine (lines[1], inR + m * fbR);
+        }
+        left[i] = tapL;
+        right[i] = tapR;
+    }
+}
+} // namespace trov::dsp

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "Filters.h"
+#include "LinePedal.h"
+
+namespace trov::dsp
+{
+// The delay models: two lines of up to 2 s, the repeats filtered and saturated inside the
+// loop, optional tape wow, a ping-pong crossing, and rows whose time follows the host tempo.
+// Only the echoes come out; the slot's Mix blends them with the dry signal.
+class DelayPedal : public LinePedal
+{
+public:
+    struct Variant
+    {
+        bool synced;
+        bool pingPong;
+        float feedbackMax;
+        float highCut; // Hz, 0 = none
+        float lowCut;  // Hz, 0 = none
+        float drive;
+        float wow;     // ms
+    };
+
+    static constexpr int numVariants = 8;
+    static const Variant& variant (int index) noexcept;
+
+    // The time the Time knob asks for, in seconds: a tempo division for synced rows (the
+    // tempo clamped to 20..999 BPM, halved until it fits 2 s), else 30 ms to 1 s.
+    static double targetSeconds (const Variant& row, float timeKnob, double bpm) noexcept;
+
+    explicit DelayPedal (int variantIndex);
+
+    void setExtraControls (const float* values) override;
+    void setTempo (double bpm) override;
+    int requiredMemory (double maxRate) override;
+    void prepareLines() override;
+    void clearLines() override;
+    void process (float* left, float* right, int numSamples, float drive, float character) override;
+
+private:
+    float conditionRepeat (float x, int channel, bool lowCutOn, bool highCutOn) noexcept;
+
+    const Variant* row;
+    float lowCut;
+    float highCut;
+    float drive;
+    float wow;
+    float lowCutComputed = 0.0f;
+    float highCutComputed = 0.0f;
+    double bpm = 120.0;
+    Line lines[2];
+    OnePole highCutFilters[2];
+    OnePole lowCutFilters[2];
+    Smoother feedback;
+    // Double: at 8 x 192 kHz a float time stalls thousands of samples short of its target
+    // under the 200 ms glide.
+    double time = 0.3;
+    bool timeFirst = true;
+    double wowPhase = 0.0;
+};
+} // namespace trov::dsp

@@ -1,0 +1,52 @@
+#include "IronPedal.h"
+
+#include "DspHelpers.h"
+
+#include <cmath>
+
+namespace trov::dsp
+{
+void IronPedal::prepare (double rate)
+{
+    sampleRate = rate;
+    gain.coefficient = core.coefficient = smoothingCoefficient (rate);
+}
+
+void IronPedal::reset()
+{
+    gain.first = core.first = true;
+    for (auto& channel : stages)
+        for (auto& stage : channel)
+            stage.state = 0.0f;
+}
+
+void IronPedal::process (float* left, float* right, int numSamples, float drive, float character)
+{
+    const float d = clamp01 (drive);
+    const float c = clamp01 (character);
+    gain.setTarget (decibelsToGain (26.0f * d));
+    core.setTarget (60.0f * std::pow (500.0f / 60.0f, c));
+
+    float* channels[2] = { left, right };
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const float g = gain.next();
+        // All six stages share one corner, recomputed every sample so Core glides smoothly.
+        OnePole corner;
+        onePoleCoefficient (corner, core.next(), sampleRate);
+        const float r = std::sqrt (g);
+
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            const float x = channels[ch][i];
+            float low = x;
+            for (auto& stage : stages[ch])
+            {
+                stage.coefficient = corner.coefficient;
+                low = stage.lowPass (low);
+            }
+            channels[ch][i] = (x - low) + std::tanh (g * low) * r / g;
+        }
+    }
+}
+} // namespace trov::dsp

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "Filters.h"
+#include "Pedal.h"
+
+namespace trov::dsp
+{
+// Tape saturation: a low bump, a soft curve, and treble that falls as the level and the
+// Wear knob rise.
+class TapePedal : public Pedal
+{
+public:
+    void prepare (double rate) override;
+    void reset() override;
+    void process (float* left, float* right, int numSamples, float drive, float character) override;
+
+private:
+    double sampleRate = 48000.0;
+    Smoother gain, wear;
+    OnePole treble[2], envelope[2];
+    Biquad bump;
+};
+} // namespace trov::dsp
