@@ -207,6 +207,8 @@ TEST_F (HostedPlugin, ShowsTheNinetyParametersOfTheTable)
 
 TEST_F (HostedPlugin, HasOneProgramNoTailAndNoMidi)
 {
+    // JUCE's VST3 wrapper publishes a program list only for more than one program, so a host
+    // sees none or the single "Default" (the processor's own program is checked directly).
     EXPECT_LE (plugin->getNumPrograms(), 1);
 
     if (plugin->getNumPrograms() == 1)
