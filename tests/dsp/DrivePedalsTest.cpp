@@ -2,7 +2,6 @@
 #include "PedalContractChecks.h"
 #include "PedalTestSupport.h"
 
-#include "catalogue/PedalInfo.h"
 #include "dsp/DspHelpers.h"
 #include "dsp/Filters.h"
 #include "dsp/IronPedal.h"
@@ -13,8 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
-#include <typeinfo>
 
 using namespace pedaltest;
 using trov::dsp::Pedal;
@@ -119,8 +116,8 @@ TEST (DrivePedals, SmallSignalGainsFollowTheirFilters)
         preparePedal (*pedal, c.rate);
         const auto measured = gainAt (*pedal, c.rate, c.frequency, c.amplitude, c.drive, c.character);
         const double expected = toDb (c.response (c.frequency, c.drive, c.character, c.rate));
-        EXPECT_NEAR (measured.left, expected, 0.05) << c.model;
-        EXPECT_NEAR (measured.right, expected, 0.05) << c.model;
+        EXPECT_NEAR (measured.left, expected, 0.005) << c.model;
+        EXPECT_NEAR (measured.right, expected, 0.005) << c.model;
     }
 }
 
@@ -157,49 +154,52 @@ TEST (RodentPedal, SlewKnobTamesLoudTreble)
     }
 }
 
-namespace
+TEST (TapePedal, TrebleFallsWithLevel)
 {
-struct DriveEntry
-{
-    int id;
-    const char* name;
-    const char* characterName;
-    const std::type_info& type;
-};
+    // A steady level sets the envelope, and so the treble corner; a small 10 kHz probe on top
+    // of it hears that corner and the slope of the curve at the operating point.
+    const double rate = 48000.0, probe = 10000.0;
+    const float probeAmplitude = 1.0e-3f;
+    for (float level : { 0.0f, 0.5f, 2.0f })
+    {
+        trov::dsp::TapePedal pedal;
+        preparePedal (pedal, rate);
+        auto audio = sine (rate, probe, probeAmplitude, 0.5);
+        for (size_t i = 0; i < audio.size(); ++i)
+        {
+            audio.left[i] += level;
+            audio.right[i] += level;
+        }
+        run (pedal, audio, 0.0f, 0.0f);
 
-const DriveEntry driveEntries[] = {
-    { 1, "Rodent", "Slew", typeid (trov::dsp::RodentPedal) },
-    { 17, "Warm", "Tone", typeid (trov::dsp::WarmPedal) },
-    { 18, "Tape", "Wear", typeid (trov::dsp::TapePedal) },
-    { 19, "Iron", "Core", typeid (trov::dsp::IronPedal) },
-};
-} // namespace
+        const size_t from = (size_t) (0.3 * rate);
+        double mean = 0.0;
+        for (size_t i = from; i < audio.size(); ++i)
+            mean += audio.left[i];
+        mean /= (double) (audio.size() - from);
+        std::vector<float> probeOut (audio.left.begin() + (long) from, audio.left.end());
+        for (auto& v : probeOut)
+            v -= (float) mean;
+        const double measured = 20.0 * std::log10 (rms (probeOut, 0, probeOut.size()) / (probeAmplitude / std::sqrt (2.0)));
+
+        const double s = level / std::sqrt (1.0 + (double) level * level); // the bump passes DC unchanged
+        const double slope = std::pow (1.0 + (double) level * level, -1.5);
+        const double corner = 18000.0 * std::pow (2500.0 / 18000.0, 0.5 * s);
+        trov::dsp::Biquad bump;
+        trov::dsp::designBiquad (bump, trov::dsp::peak, 75.0, 0.9, 2.0, rate);
+        const double expected = toDb (biquadResponse (bump, probe, rate) * slope * onePoleLow (probe, corner, rate));
+        EXPECT_NEAR (measured, expected, 0.02) << "level " << level;
+    }
+}
 
 TEST (DriveCatalogue, ModelsAreRegisteredWithTheirDefaults)
 {
-    for (const auto& e : driveEntries)
-    {
-        const auto* info = findPedalInfo (e.id);
-        ASSERT_NE (info, nullptr) << e.id;
-        EXPECT_STREQ (info->name, e.name);
-        EXPECT_STREQ (info->category, "Distortions") << e.name;
-        EXPECT_STREQ (info->driveName, "Drive") << e.name;
-        EXPECT_STREQ (info->characterName, e.characterName) << e.name;
-        EXPECT_EQ (info->levelName, nullptr) << e.name;
-        EXPECT_EQ (info->driveSpec.kind, ControlSpec::Kind::percent) << e.name;
-        EXPECT_EQ (info->characterSpec.kind, ControlSpec::Kind::percent) << e.name;
-        for (int x = 0; x < 4; ++x)
-            EXPECT_EQ (info->extraControl (x).name, nullptr) << e.name << " extra " << x;
-        EXPECT_FALSE (info->showsReduction) << e.name;
-        EXPECT_STREQ (info->info, "") << e.name;
-        EXPECT_EQ (info->defaultMix, 1.0f) << e.name;
-
-        ASSERT_TRUE (info->create) << e.name;
-        auto first = info->create();
-        auto second = info->create();
-        ASSERT_NE (first, nullptr) << e.name;
-        ASSERT_NE (second, nullptr) << e.name;
-        EXPECT_NE (first.get(), second.get()) << e.name;
-        EXPECT_EQ (typeid (*first), e.type) << e.name;
-    }
+    const CatalogueCase entries[] = {
+        { 1, "Rodent", "Distortions", "Drive", "Slew", typeid (trov::dsp::RodentPedal) },
+        { 17, "Warm", "Distortions", "Drive", "Tone", typeid (trov::dsp::WarmPedal) },
+        { 18, "Tape", "Distortions", "Drive", "Wear", typeid (trov::dsp::TapePedal) },
+        { 19, "Iron", "Distortions", "Drive", "Core", typeid (trov::dsp::IronPedal) },
+    };
+    for (const auto& e : entries)
+        expectRegisteredWithDefaults (e);
 }

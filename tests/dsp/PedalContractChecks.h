@@ -7,12 +7,15 @@
 
 #include "PedalTestSupport.h"
 
+#include "catalogue/PedalInfo.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <limits>
 #include <memory>
 #include <string>
+#include <typeinfo>
 
 namespace pedaltest
 {
@@ -179,5 +182,44 @@ inline void expectDriveGlides (const ModelCase& model)
     EXPECT_LT (rmsDifference (gliding, stayOld, 0, halfMs), 0.3 * jump);
     EXPECT_LT (rmsDifference (gliding, stayNew, late, late + 480),
                0.01 * rmsDifference (stayNew, stayOld, late, late + 480));
+}
+
+// A model of these families in the catalogue: the class its creator builds and the labels;
+// everything else keeps the catalogue's defaults.
+struct CatalogueCase
+{
+    int id;
+    const char* name;
+    const char* category;
+    const char* driveName;
+    const char* characterName;
+    const std::type_info& type;
+};
+
+inline void expectRegisteredWithDefaults (const CatalogueCase& e)
+{
+    const auto* info = findPedalInfo (e.id);
+    ASSERT_NE (info, nullptr) << e.id;
+    EXPECT_STREQ (info->name, e.name);
+    EXPECT_STREQ (info->category, e.category) << e.name;
+    EXPECT_STREQ (info->driveName, e.driveName) << e.name;
+    EXPECT_STREQ (info->characterName, e.characterName) << e.name;
+    EXPECT_EQ (info->levelName, nullptr) << e.name;
+    EXPECT_EQ (info->driveSpec.kind, ControlSpec::Kind::percent) << e.name;
+    EXPECT_EQ (info->characterSpec.kind, ControlSpec::Kind::percent) << e.name;
+    for (int x = 0; x < 4; ++x)
+        EXPECT_EQ (info->extraControl (x).name, nullptr) << e.name << " extra " << x;
+    EXPECT_FALSE (info->showsReduction) << e.name;
+    EXPECT_STREQ (info->info, "") << e.name;
+    EXPECT_EQ (info->defaultMix, 1.0f) << e.name;
+
+    ASSERT_TRUE (info->create) << e.name;
+    auto first = info->create();
+    auto second = info->create();
+    ASSERT_NE (first, nullptr) << e.name;
+    ASSERT_NE (second, nullptr) << e.name;
+    EXPECT_NE (first.get(), second.get()) << e.name;
+    auto& firstPedal = *first;
+    EXPECT_EQ (typeid (firstPedal), e.type) << e.name;
 }
 } // namespace pedaltest

@@ -1,0 +1,41 @@
+#include "dsp/FastTanh.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using trov::dsp::fastTanh;
+
+TEST (FastTanh, StaysWithinItsBoundOfTheExactCurve)
+{
+    // Every float step near zero, then a dense sweep through the knee and into saturation.
+    double worstRelative = 0.0, worstAbsolute = 0.0;
+    const auto check = [&] (float x)
+    {
+        const double exact = std::tanh ((double) x);
+        const double error = std::fabs ((double) fastTanh (x) - exact);
+        worstAbsolute = std::max (worstAbsolute, error);
+        if (exact != 0.0)
+            worstRelative = std::max (worstRelative, error / std::fabs (exact));
+    };
+    for (float x = 1e-30f; x < 1e-3f; x *= 1.001f)
+        check (x);
+    for (int i = -2000000; i <= 2000000; ++i)
+        check ((float) i * 6e-6f);
+
+    EXPECT_LT (worstRelative, 3.1e-7);
+    EXPECT_LT (worstAbsolute, 1.1e-7);
+}
+
+TEST (FastTanh, IsOddExactAtZeroAndSaturates)
+{
+    EXPECT_EQ (fastTanh (0.0f), 0.0f);
+    for (float x : { 1e-20f, 0.3f, 0.28f, 2.0f, 7.5f })
+        EXPECT_EQ (fastTanh (-x), -fastTanh (x)) << x;
+    for (float x : { 9.0f, 50.0f, 1e30f, INFINITY })
+    {
+        EXPECT_EQ (fastTanh (x), 1.0f) << x;
+        EXPECT_EQ (fastTanh (-x), -1.0f) << x;
+    }
+    EXPECT_EQ (std::fabs (fastTanh (std::nanf (""))), 1.0f);
+}
