@@ -45,9 +45,3 @@ foreach(wrapper IN LISTS _zemblor_wrappers)
         target_link_options(${wrapper} PRIVATE "LINKER:--exclude-libs,ALL")
     endif()
 endforeach()
-
-# Debian's JUCE decodes images with the system libpng and libjpeg. juce_add_plugin links
-# them into the deliverables; the runtime library for tests and tools needs them too.
-if(TARGET juce::pkgconfig_JUCE_IMG_LINUX_DEPS)
-    target_link_libraries(zemblor_juce_runtime PUBLIC juce::pkgconfig_JUCE_IMG_LINUX_DEPS)
-endif()
