@@ -45,23 +45,6 @@ const juce::RangedAudioParameter* asRanged (const juce::AudioProcessorParameter&
     return dynamic_cast<const juce::RangedAudioParameter*> (&parameter);
 }
 
-// The parameter's value in real units, on a legal step. A non-finite normalised value (a
-// host may send one to a float parameter) is read as the default, so that no snapshot holds
-// a value that would compare unequal to itself.
-float realValueOf (const juce::AudioProcessorParameter& parameter)
-{
-    float normalised = parameter.getValue();
-    normalised = std::isfinite (normalised) ? std::clamp (normalised, 0.0f, 1.0f) : parameter.getDefaultValue();
-
-    if (const auto* ranged = asRanged (parameter))
-    {
-        const auto& range = ranged->getNormalisableRange();
-        return range.snapToLegalValue (range.convertFrom0to1 (normalised));
-    }
-
-    return normalised;
-}
-
 float normalisedValueOf (const juce::AudioProcessorParameter& parameter, float realValue)
 {
     if (const auto* ranged = asRanged (parameter))
@@ -73,6 +56,22 @@ float normalisedValueOf (const juce::AudioProcessorParameter& parameter, float r
     return std::clamp (realValue, 0.0f, 1.0f);
 }
 } // namespace
+
+float realParameterValue (const juce::AudioProcessorParameter& parameter)
+{
+    // A host may send a non-finite value to a float parameter; reading it as the default
+    // keeps every snapshot comparable with itself.
+    float normalised = parameter.getValue();
+    normalised = std::isfinite (normalised) ? std::clamp (normalised, 0.0f, 1.0f) : parameter.getDefaultValue();
+
+    if (const auto* ranged = asRanged (parameter))
+    {
+        const auto& range = ranged->getNormalisableRange();
+        return range.snapToLegalValue (range.convertFrom0to1 (normalised));
+    }
+
+    return normalised;
+}
 
 ParamHistory::ParamHistory (juce::Array<juce::AudioProcessorParameter*> parametersToWatch)
     : parameters (std::move (parametersToWatch))
@@ -147,7 +146,7 @@ std::vector<float> ParamHistory::takeSnapshot() const
     snapshot.reserve (std::max ((size_t) parameters.size(), snapshotLengthHint));
 
     for (const auto* parameter : parameters)
-        snapshot.push_back (realValueOf (*parameter));
+        snapshot.push_back (realParameterValue (*parameter));
 
     if (captureExtra)
         captureExtra (snapshot);

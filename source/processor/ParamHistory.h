@@ -8,6 +8,10 @@
 
 namespace trov
 {
+// A parameter's current value in real units: its normalised value clamped to 0..1 (the
+// default when it is not finite), converted through its range and snapped to a legal value.
+float realParameterValue (const juce::AudioProcessorParameter& parameter);
+
 // Undo history of whole snapshots: every watched parameter's value in real units, followed
 // by a tail of extra state supplied by the owner. User edits arrive as change gestures,
 // programme changes as transactions; both nest, and when the last one closes the snapshot
