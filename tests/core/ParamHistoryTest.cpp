@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#if defined(__GLIBC__)
 #include <malloc.h>
+#endif
 
 #include <limits>
 #include <stdexcept>
@@ -381,6 +383,10 @@ TEST_F (ParamHistoryTest, NonFiniteParameterValueIsReadAsItsDefault)
 // steps. Measured with a board-sized snapshot: 90 parameters and a tail of 718 values.
 TEST (ParamHistoryMemory, StepsAreBoundedAndTheirCostIsKnown)
 {
+#if ! defined(__GLIBC__)
+    GTEST_SKIP() << "heap statistics come from glibc";
+#else
+    const auto heapInUse = [] { return mallinfo2().uordblks; };
     constexpr int boardParameters = 90, tailLength = 718;
     SmallProcessor processor (boardParameters - 5);
     ParamHistory history (processor.watched());
@@ -390,11 +396,11 @@ TEST (ParamHistoryMemory, StepsAreBoundedAndTheirCostIsKnown)
     auto step = [&] (int i) { drag (*processor.gain, { (float) (i % 97 + 1) / 100.0f }); };
     step (0);
 
-    const auto heapBefore = mallinfo2().uordblks;
+    const auto heapBefore = heapInUse();
     constexpr int measured = 100;
     for (int i = 1; i <= measured; ++i)
         step (i);
-    const double bytesPerStep = (double) (mallinfo2().uordblks - heapBefore) / measured;
+    const double bytesPerStep = (double) (heapInUse() - heapBefore) / measured;
 
     const double snapshotBytes = (boardParameters + tailLength) * sizeof (float);
     EXPECT_GE (bytesPerStep, 2.0 * snapshotBytes);
@@ -410,11 +416,12 @@ TEST (ParamHistoryMemory, StepsAreBoundedAndTheirCostIsKnown)
     EXPECT_EQ (undoAll (history), ParamHistory::maxStoredSteps);
     for (int i = 0; i < ParamHistory::maxStoredSteps + 50; ++i)
         step (next++);
-    const double worstBytes = (double) (mallinfo2().uordblks - heapBefore);
+    const double worstBytes = (double) (heapInUse() - heapBefore);
     EXPECT_LT (worstBytes, 2.05 * ParamHistory::maxStoredSteps * bytesPerStep);
     EXPECT_LT (20.0 * worstBytes, 200.0e6);
     std::printf ("[ history ] one step %.0f bytes; worst case %.2f MB per history, %.0f MB for 20\n",
                  bytesPerStep, worstBytes / 1.0e6, 20.0 * worstBytes / 1.0e6);
 
     EXPECT_EQ (undoAll (history), ParamHistory::maxStoredSteps);
+#endif
 }
