@@ -54,7 +54,8 @@ public:
 
     // Builds the oversamplers, buffers, delays and pools. Never concurrent with process().
     void prepare (double newSampleRate, int newOversamplingIndex);
-    // Processes min(numSamples, 32) samples of both channels in place.
+    // Processes min(numSamples, 32) samples of both channels in place. Passing the same
+    // buffer twice processes it as mono (left channel result).
     void process (float* left, float* right, int numSamples, const BlockParams& params) noexcept;
     void reset() noexcept;
 
@@ -118,6 +119,7 @@ private:
     float limiterGain = 1.0f;
     std::vector<float> dryLeft, dryRight, preLeft, preRight;
     std::vector<float> slotInputLeft, slotInputRight;
+    std::vector<float> aliasedRight; // right channel when the caller passes one buffer twice
 
     // Per-sample steps and coefficients, derived from the rates in prepare().
     float chainFadeStep = 0.0f, dcFadeStep = 0.0f, switchFadeStep = 0.0f;

@@ -11,6 +11,11 @@ struct FiniteProbe
 
     inline void add (float x) noexcept { sum += x - x; }
     inline void add (float a, float b) noexcept { sum += (a - a) + (b - b); }
+    inline void note (bool finite) noexcept
+    {
+        if (! finite)
+            sum += 1.0f;
+    }
     bool allFinite() const noexcept { return sum == 0.0f; }
 };
 } // namespace trov
