@@ -338,6 +338,13 @@ TEST_F (StateDocumentTest, LoadsTakeWhatTheyCanAndLimitIt)
               EXPECT_EQ (p.slotPresetNames[2], "Crunch");
               EXPECT_EQ (p.slotPresetNames[0], "");
           } },
+        { "names keep only Unicode characters",
+          documentWith ("preset=\"&#x110000;B&#xD800;oard \xe2\x82\xac\"", "<Ranges name3=\"&#4294967295;Pad\"/>"),
+          [] (const ZemblorAudioProcessor& p)
+          {
+              EXPECT_EQ (p.presetName, juce::String (juce::CharPointer_UTF8 ("Board \xe2\x82\xac")));
+              EXPECT_EQ (p.macroNames[2], "Pad");
+          } },
         { "a scale of 0.2 is 0.5", documentWith ("uiScale=\"0.2\"", ""), [] (const ZemblorAudioProcessor& p) { EXPECT_EQ (p.uiScale, 0.5f); } },
         { "a scale of 7 is 2", documentWith ("uiScale=\"7\"", ""), [] (const ZemblorAudioProcessor& p) { EXPECT_EQ (p.uiScale, 2.0f); } },
         { "no scale is 1", documentWith ("", ""), [] (const ZemblorAudioProcessor& p) { EXPECT_EQ (p.uiScale, 1.0f); } },
@@ -415,6 +422,11 @@ TEST_F (StateDocumentTest, ABlobThatHoldsNoDocumentChangesNothing)
         { "entities defined in a DOCTYPE",
           blobOf ("<!DOCTYPE Zemblor [<!ENTITY a \"&a;&a;\">]><Zemblor uiScale=\"&a;\"><Parameters/></Zemblor>") },
         { "elements nested deeper than any document", blobOf ("<Zemblor><Parameters/>" + deep + "</Zemblor>") },
+        // JUCE's strings overrun their buffers on malformed UTF-8.
+        { "a byte that starts no UTF-8 character", blobOf ("<Zemblor preset=\"\xff\xfe\"><Parameters/></Zemblor>") },
+        { "an overlong UTF-8 form", blobOf ("<Zemblor preset=\"\xc0\xafA\"><Parameters/></Zemblor>") },
+        { "a UTF-8 surrogate", blobOf ("<Zemblor preset=\"\xed\xa0\x80\"><Parameters/></Zemblor>") },
+        { "a UTF-8 character cut by the end", blobOf ("<Zemblor><Parameters/></Zemblor>\xe2\x82") },
     };
 
     const auto board = receiver->history->takeSnapshot();
