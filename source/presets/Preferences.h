@@ -1,0 +1,30 @@
+#pragma once
+
+#include <juce_data_structures/juce_data_structures.h>
+
+#include <atomic>
+#include <memory>
+
+namespace trov
+{
+// The per-user settings folder name, maker then product: "Orvo Lumet/Zemblor".
+juce::String settingsFolderName();
+
+// The folder that holds the per-user settings files: on Windows the user's application
+// data folder, on Linux $XDG_CONFIG_HOME (else ~/.config), on macOS Application Support;
+// then settingsFolderName().
+juce::File settingsFolder();
+
+// A freshly opened preferences file ("Preferences.settings" in settingsFolder()). The
+// caller owns it; pending changes are saved when it is destroyed. A missing or unreadable
+// file reads as empty, so every key gives its default.
+std::unique_ptr<juce::PropertiesFile> openPreferences();
+
+// Process-wide: whether the editor shows tooltips. True until a processor reads the
+// "tooltips" key.
+extern std::atomic<bool> tooltipsEnabled;
+} // namespace trov
+
+using trov::openPreferences;
+using trov::settingsFolderName;
+using trov::tooltipsEnabled;
