@@ -1,9 +1,14 @@
 #!/usr/bin/env bash
-# Builds and starts the program.
+# Builds and starts the program. ZEMBLOR_BUILD_DIR picks another build folder (default build).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+build="${ZEMBLOR_BUILD_DIR:-build}"
+
 bash scripts/setup.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
-cmake --build build --parallel "$(nproc)" --target zemblor_bench
-exec build/bench/zemblor_bench "$@"
+# A configured folder keeps its options; the build step re-runs CMake itself when needed.
+if [ ! -f "$build/CMakeCache.txt" ]; then
+    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release
+fi
+cmake --build "$build" --parallel "$(nproc)" --target Zemblor_Standalone
+exec "$build/Zemblor_artefacts/Release/Standalone/Zemblor" "$@"
