@@ -1,6 +1,7 @@
 #include "DelayPedal.h"
 
 #include "DspHelpers.h"
+#include "SineRotor.h"
 #include "catalogue/ControlSpec.h"
 
 #include <algorithm>
@@ -10,8 +11,6 @@ namespace trov::dsp
 {
 namespace
 {
-constexpr double twoPi = 6.28318530717958647692;
-
 // synced, pingPong, feedbackMax, highCut, lowCut, drive, wow
 constexpr DelayPedal::Variant variants[DelayPedal::numVariants] = {
     { false, false, 0.93f, 0.0f, 0.0f, 0.0f, 0.0f },       // Delay
@@ -24,6 +23,7 @@ constexpr DelayPedal::Variant variants[DelayPedal::numVariants] = {
     { true, false, 1.15f, 2200.0f, 250.0f, 1.6f, 0.0f },   // Sync Dub
 };
 
+constexpr double wowHz = 0.8;
 constexpr double maxSeconds = 2.0;
 constexpr double lineSeconds = 2.01;
 
@@ -31,6 +31,20 @@ constexpr double lineSeconds = 2.01;
 double usableRate (double rate) noexcept
 {
     return std::isfinite (rate) && rate > 0.0 ? rate : 48000.0;
+}
+
+// tanh without the library's slow single-precision path: an odd series near zero, where
+// 1 - 2 / (1 + e^2x) would cancel, and that form above. Its error is below 9e-8 absolute
+// and 2.5e-7 relative over the whole line, as close as std::tanh itself comes in float.
+inline float saturate (float x) noexcept
+{
+    const float a = std::fabs (x);
+    if (a < 0.3f)
+    {
+        const float x2 = x * x;
+        return x * (1.0f + x2 * (-1.0f / 3.0f + x2 * (2.0f / 15.0f + x2 * (-17.0f / 315.0f + x2 * (62.0f / 2835.0f)))));
+    }
+    return std::copysign (1.0f - 2.0f / (1.0f + std::exp (2.0f * a)), x);
 }
 } // namespace
 
@@ -91,7 +105,10 @@ void DelayPedal::prepareLines()
 {
     lines[0] = allocateLine (lineSeconds);
     lines[1] = allocateLine (lineSeconds);
-    feedback.coefficient = smoothingCoefficient (usableRate (sampleRate));
+    const double rate = usableRate (sampleRate);
+    feedback.coefficient = smoothingCoefficient (rate);
+    wowSteps[0] = SineStep::of (wowHz / rate);
+    wowSteps[1] = SineStep::of (4.0 * wowHz / rate);
 }
 
 void DelayPedal::clearLines()
@@ -106,17 +123,6 @@ void DelayPedal::clearLines()
     timeFirst = true;
     lowCutComputed = highCutComputed = 0.0f;
     wowPhase = 0.0;
-}
-
-inline float DelayPedal::conditionRepeat (float x, int channel, bool lowCutOn, bool highCutOn) noexcept
-{
-    if (highCutOn)
-        x = highCutFilters[channel].lowPass (x);
-    if (lowCutOn)
-        x -= lowCutFilters[channel].lowPass (x);
-    if (drive > 0.02f)
-        return std::tanh (drive * x) / drive;
-    return softLimit (x, 2.0f);
 }
 
 void DelayPedal::process (float* left, float* right, int numSamples, float timeKnob, float character)
@@ -152,42 +158,82 @@ void DelayPedal::process (float* left, float* right, int numSamples, float timeK
     // lands on it, so a new time is reached exactly.
     const double snap = 0.001 / rate;
     const double wowSamples = (double) wow * 0.001 * rate;
-    const double wowStep = 0.8 / rate;
+    const double wowStep = wowHz / rate;
+    const bool wowOn = wow > 0.0f;
+    const bool saturating = drive > 0.02f;
+    const float repeatDrive = drive;
+    const bool crossing = row->pingPong;
+
+    // The running state in locals for the call: stores into the lines could otherwise alias
+    // the members and force them to be reloaded every sample.
+    Line lineL = lines[0], lineR = lines[1];
+    OnePole highL = highCutFilters[0], highR = highCutFilters[1];
+    OnePole lowL = lowCutFilters[0], lowR = lowCutFilters[1];
+    Smoother feedbackGain = feedback;
+    double timeNow = time;
+    double phase = wowPhase;
+    // sin(2 pi phase) and sin(2 pi frac(4 phase)) of the phase after each step.
+    SineRotor slowWow, fastWow;
+    if (wowOn)
+    {
+        slowWow.start (phase, wowSteps[0]);
+        fastWow.start (4.0 * phase, wowSteps[1]);
+    }
+
+    auto condition = [=] (float x, OnePole& high, OnePole& low) noexcept {
+        if (highCutOn)
+            x = high.lowPass (x);
+        if (lowCutOn)
+            x -= low.lowPass (x);
+        if (saturating)
+            return saturate (repeatDrive * x) / repeatDrive;
+        return softLimit (x, 2.0f);
+    };
 
     for (int i = 0; i < numSamples; ++i)
     {
-        const double remaining = target - time;
-        time = std::fabs (remaining) < snap ? target : time + remaining * glide;
+        const double remaining = target - timeNow;
+        timeNow = std::fabs (remaining) < snap ? target : timeNow + remaining * glide;
 
-        double d = rate * time;
-        if (wow > 0.0f)
+        double d = rate * timeNow;
+        if (wowOn)
         {
-            wowPhase += wowStep;
-            wrapPhase (wowPhase);
-            const double fourth = 4.0 * wowPhase;
-            d += (std::sin (twoPi * wowPhase) + 0.3 * std::sin (twoPi * (fourth - std::floor (fourth)))) * wowSamples;
+            // 0.8 Hz plus a 3.2 Hz component.
+            phase += wowStep;
+            wrapPhase (phase);
+            d += (slowWow.advance() + 0.3 * fastWow.advance()) * wowSamples;
         }
 
-        const float tapL = readCubic (lines[0], d);
-        const float tapR = readCubic (lines[1], d);
-        const float fbL = conditionRepeat (tapL, 0, lowCutOn, highCutOn);
-        const float fbR = conditionRepeat (tapR, 1, lowCutOn, highCutOn);
-        const float m = feedback.next();
+        const float tapL = readCubic (lineL, d);
+        const float tapR = readCubic (lineR, d);
+        const float fbL = condition (tapL, highL, lowL);
+        const float fbR = condition (tapR, highR, lowR);
+        const float m = feedbackGain.next();
 
         const float inL = left[i], inR = right[i];
-        if (row->pingPong)
+        if (crossing)
         {
             // The mono sum enters on the left; each echo then crosses to the other line.
-            writeLine (lines[0], 0.5f * (inL + inR) + m * fbR);
-            writeLine (lines[1], fbL);
+            writeLine (lineL, 0.5f * (inL + inR) + m * fbR);
+            writeLine (lineR, fbL);
         }
         else
         {
-            writeLine (lines[0], inL + m * fbL);
-            writeLine (lines[1], inR + m * fbR);
+            writeLine (lineL, inL + m * fbL);
+            writeLine (lineR, inR + m * fbR);
         }
         left[i] = tapL;
         right[i] = tapR;
     }
+
+    lines[0].writePosition = lineL.writePosition;
+    lines[1].writePosition = lineR.writePosition;
+    highCutFilters[0].state = highL.state;
+    highCutFilters[1].state = highR.state;
+    lowCutFilters[0].state = lowL.state;
+    lowCutFilters[1].state = lowR.state;
+    feedback = feedbackGain;
+    time = timeNow;
+    wowPhase = phase;
 }
 } // namespace trov::dsp

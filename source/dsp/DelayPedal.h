@@ -2,6 +2,7 @@
 
 #include "Filters.h"
 #include "LinePedal.h"
+#include "SineRotor.h"
 
 namespace trov::dsp
 {
@@ -39,8 +40,6 @@ public:
     void process (float* left, float* right, int numSamples, float drive, float character) override;
 
 private:
-    float conditionRepeat (float x, int channel, bool lowCutOn, bool highCutOn) noexcept;
-
     const Variant* row;
     float lowCut;
     float highCut;
@@ -58,5 +57,7 @@ private:
     double time = 0.3;
     bool timeFirst = true;
     double wowPhase = 0.0;
+    // The per-sample angles of the 0.8 Hz wow and its 3.2 Hz component.
+    SineStep wowSteps[2];
 };
 } // namespace trov::dsp

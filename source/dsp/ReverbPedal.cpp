@@ -1,6 +1,7 @@
 #include "ReverbPedal.h"
 
 #include "DspHelpers.h"
+#include "SineRotor.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,7 +11,6 @@ namespace trov::dsp
 namespace
 {
 constexpr double pi = 3.14159265358979323846;
-constexpr double twoPi = 2.0 * pi;
 
 constexpr ReverbPedal::Variant variants[ReverbPedal::numVariants] = {
     // Room
@@ -135,6 +135,7 @@ void ReverbPedal::prepareLines()
         const double t = std::tan (pi * f / rate);
         springCoefficients[k] = (float) ((t - 1.0) / (t + 1.0));
     }
+    modulationStep = SineStep::of ((double) row->modRate / rate);
 }
 
 void ReverbPedal::clearLines()
@@ -190,41 +191,6 @@ void ReverbPedal::updateDecayAndTone (int numSamples, float drive, float charact
     norm = std::sqrt (energy / (float) row->lineCount) * row->gain;
 }
 
-inline float ReverbPedal::preDelayAndDiffuse (float x, int channel, bool throughPreDelay, double preDelaySamples) noexcept
-{
-    if (throughPreDelay)
-    {
-        auto& line = preDelayLines[channel];
-        const float delayed = readCubic (line, preDelaySamples);
-        writeLine (line, x);
-        x = delayed;
-    }
-
-    const float g = row->diffusion;
-    for (int j = 0; j < row->diffuserCount; ++j)
-    {
-        auto& line = diffusers[channel][j];
-        const float held = readWhole (line, diffuserDelay[channel][j]);
-        const float w = x - g * held;
-        writeLine (line, w);
-        x = g * w + held;
-    }
-    return x;
-}
-
-inline float ReverbPedal::disperse (float x, int line) noexcept
-{
-    const float a = springCoefficients[line];
-    for (auto& stage : springState[line])
-    {
-        const float y = a * x + stage.previousInput - a * stage.previousOutput;
-        stage.previousInput = x;
-        stage.previousOutput = y;
-        x = y;
-    }
-    return x;
-}
-
 void ReverbPedal::process (float* left, float* right, int numSamples, float drive, float character)
 {
     if (! linesReady() || left == nullptr || right == nullptr || numSamples <= 0)
@@ -243,80 +209,181 @@ void ReverbPedal::process (float* left, float* right, int numSamples, float driv
     if (smoothedPreDelayMs < 0.0)
         smoothedPreDelayMs = preDelayMs;
 
-    const double preDelayGlide = 1.0 - std::exp (-1.0 / (0.04 * rate));
-    const double samplesPerMs = 0.001 * rate;
-    const double preDelaySnapMs = 0.001 / samplesPerMs;
-    const double modStep = (double) row->modRate / rate;
-    const double modSamples = (double) row->modDepthMs * (double) modScale * samplesPerMs;
+    CallSettings settings;
+    settings.preDelayGlide = 1.0 - std::exp (-1.0 / (0.04 * rate));
+    settings.samplesPerMs = 0.001 * rate;
+    settings.preDelaySnapMs = 0.001 / settings.samplesPerMs;
+    settings.modStep = (double) row->modRate / rate;
+    settings.modSamples = (double) row->modDepthMs * (double) modScale * settings.samplesPerMs;
 
-    const int count = row->lineCount;
-    const bool spring = row->spring != 0;
-    const bool modulated = row->modDepthMs > 0.0f;
-    const int secondModulated = count / 2;
-    const float reflection = 2.0f / (float) count;
+    if (row->spring != 0)
+        render<springLines, true, false> (left, right, numSamples, settings);
+    else if (row->modDepthMs > 0.0f)
+        render<maxLines, false, true> (left, right, numSamples, settings);
+    else
+        render<maxLines, false, false> (left, right, numSamples, settings);
+}
+
+// The sample loop for one shape of network. The running state is copied into locals for
+// the call: stores into the lines could otherwise alias the members and force reloads.
+template <int count, bool spring, bool modulated>
+void ReverbPedal::render (float* left, float* right, int numSamples, const CallSettings& settings) noexcept
+{
+    static_assert (count <= maxLines && (! spring || count == springLines));
+
+    Line lines[count];
+    int delays[count];
+    float gains[count];
+    float dampingStates[count];
+    for (int i = 0; i < count; ++i)
+    {
+        lines[i] = network[i];
+        delays[i] = networkDelay[i];
+        gains[i] = decayGain[i];
+        dampingStates[i] = damping[i].state;
+    }
+    const float dampingCoefficient = damping[0].coefficient;
+
+    const int diffuserCount = row->diffuserCount;
+    const float diffusion = row->diffusion;
+    Line diffuserLines[2][maxDiffusers];
+    for (int c = 0; c < 2; ++c)
+        for (int j = 0; j < diffuserCount; ++j)
+            diffuserLines[c][j] = diffusers[c][j];
+    Line preDelay[2] = { preDelayLines[0], preDelayLines[1] };
+
+    AllpassStage stages[spring ? springLines : 1][springStages];
+    float allpass[spring ? springLines : 1] {};
+    if constexpr (spring)
+        for (int k = 0; k < springLines; ++k)
+        {
+            allpass[k] = springCoefficients[k];
+            for (int m = 0; m < springStages; ++m)
+                stages[k][m] = springState[k][m];
+        }
+
+    OnePole lowCutL = lowCutFilters[0], lowCutR = lowCutFilters[1];
+    const float gainOut = norm;
+    const float sideGain = 0.5f * width;
     const double targetPreDelay = preDelayMs;
+    double preDelayNow = smoothedPreDelayMs;
+    double phase = modPhase;
+    SineRotor swingSine;
+    if constexpr (modulated)
+        swingSine.start (phase, modulationStep);
+    constexpr float reflection = 2.0f / (float) count;
+
+    auto diffuse = [&] (float x, int channel, bool throughPreDelay, double preDelaySamples) noexcept {
+        if (throughPreDelay)
+        {
+            const float delayed = readCubic (preDelay[channel], preDelaySamples);
+            writeLine (preDelay[channel], x);
+            x = delayed;
+        }
+        for (int j = 0; j < diffuserCount; ++j)
+        {
+            auto& line = diffuserLines[channel][j];
+            const float held = readWhole (line, diffuserDelay[channel][j]);
+            const float w = x - diffusion * held;
+            writeLine (line, w);
+            x = diffusion * w + held;
+        }
+        return x;
+    };
 
     for (int n = 0; n < numSamples; ++n)
     {
         // The glide lands on its target within a thousandth of a sample instead of creeping.
-        const double remaining = targetPreDelay - smoothedPreDelayMs;
-        smoothedPreDelayMs = std::fabs (remaining) < preDelaySnapMs ? targetPreDelay : smoothedPreDelayMs + remaining * preDelayGlide;
-        const bool throughPreDelay = smoothedPreDelayMs > 0.02 || targetPreDelay > 0.02;
-        const double preDelaySamples = std::max (smoothedPreDelayMs * samplesPerMs, 2.0);
-        const float inL = preDelayAndDiffuse (left[n], 0, throughPreDelay, preDelaySamples);
-        const float inR = preDelayAndDiffuse (right[n], 1, throughPreDelay, preDelaySamples);
+        const double remaining = targetPreDelay - preDelayNow;
+        preDelayNow = std::fabs (remaining) < settings.preDelaySnapMs ? targetPreDelay : preDelayNow + remaining * settings.preDelayGlide;
+        const bool throughPreDelay = preDelayNow > 0.02 || targetPreDelay > 0.02;
+        const double preDelaySamples = std::max (preDelayNow * settings.samplesPerMs, 2.0);
+        const float inL = diffuse (left[n], 0, throughPreDelay, preDelaySamples);
+        const float inR = diffuse (right[n], 1, throughPreDelay, preDelaySamples);
 
-        modPhase += modStep;
-        wrapPhase (modPhase);
+        float taps[count];
+        for (int i = 0; i < count; ++i)
+            taps[i] = readWhole (lines[i], delays[i]);
 
-        float y[maxLines] {};
+        phase += settings.modStep;
+        wrapPhase (phase);
+        if constexpr (modulated)
+        {
+            // The two moving lines swing in opposite phase: sin(2 pi (p + 0.5)) = -sin(2 pi p).
+            const double swing = swingSine.advance() * settings.modSamples;
+            constexpr int second = count / 2;
+            taps[0] = readCubic (lines[0], (double) delays[0] + settings.modSamples + swing);
+            taps[second] = readCubic (lines[second], (double) delays[second] + settings.modSamples - swing);
+        }
+
+        float y[count];
         float sum = 0.0f;
         for (int i = 0; i < count; ++i)
         {
-            float tap;
-            if (modulated && (i == 0 || i == secondModulated))
+            float tap = taps[i];
+            if constexpr (spring)
             {
-                // The two moving lines swing in opposite phase.
-                double p = modPhase + (i != 0 ? 0.5 : 0.0);
-                p -= std::floor (p);
-                tap = readCubic (network[i], (double) networkDelay[i] + (std::sin (twoPi * p) + 1.0) * modSamples);
+                const float a = allpass[i];
+                for (auto& stage : stages[i])
+                {
+                    const float out = a * tap + stage.previousInput - a * stage.previousOutput;
+                    stage.previousInput = tap;
+                    stage.previousOutput = out;
+                    tap = out;
+                }
             }
-            else
-            {
-                tap = readWhole (network[i], networkDelay[i]);
-            }
-            if (spring)
-                tap = disperse (tap, i);
-            y[i] = decayGain[i] * damping[i].lowPass (tap);
+            const float v = (tap - dampingStates[i]) * dampingCoefficient;
+            const float low = v + dampingStates[i];
+            dampingStates[i] = low + v;
+            y[i] = gains[i] * low;
             sum += y[i];
         }
 
         const float total = reflection * sum;
-        const float springInput = 0.5f * (inL + inR);
-        for (int i = 0; i < count; ++i)
-        {
-            const float input = spring ? springInput : ((i & 1) == 0 ? inL : inR);
-            writeLine (network[i + 1 < count ? i + 1 : 0], y[i] - total + input);
-        }
-
         float a, b;
-        if (spring)
+        if constexpr (spring)
         {
+            const float input = 0.5f * (inL + inR);
+            for (int i = 0; i < count; ++i)
+                writeLine (lines[(i + 1) % count], y[i] - total + input);
             a = y[0] + 0.5f * y[1] - 0.3f * y[2];
             b = y[2] + 0.5f * y[1] - 0.3f * y[0];
         }
         else
         {
+            // Even lines hand the left input to the next line, odd ones the right.
+            for (int i = 0; i < count; ++i)
+                writeLine (lines[(i + 1) % count], y[i] - total + ((i & 1) == 0 ? inL : inR));
             a = y[0] - y[2] + y[4] - y[6];
             b = y[1] - y[3] + y[5] - y[7];
         }
-        a = (a - lowCutFilters[0].lowPass (a)) * norm;
-        b = (b - lowCutFilters[1].lowPass (b)) * norm;
+        a = (a - lowCutL.lowPass (a)) * gainOut;
+        b = (b - lowCutR.lowPass (b)) * gainOut;
 
         const float mid = 0.5f * (a + b);
-        const float side = 0.5f * (a - b) * width;
+        const float side = (a - b) * sideGain;
         left[n] = mid + side;
         right[n] = mid - side;
     }
+
+    for (int i = 0; i < count; ++i)
+    {
+        network[i].writePosition = lines[i].writePosition;
+        damping[i].state = dampingStates[i];
+    }
+    for (int c = 0; c < 2; ++c)
+    {
+        for (int j = 0; j < diffuserCount; ++j)
+            diffusers[c][j].writePosition = diffuserLines[c][j].writePosition;
+        preDelayLines[c].writePosition = preDelay[c].writePosition;
+    }
+    if constexpr (spring)
+        for (int k = 0; k < springLines; ++k)
+            for (int m = 0; m < springStages; ++m)
+                springState[k][m] = stages[k][m];
+    lowCutFilters[0].state = lowCutL.state;
+    lowCutFilters[1].state = lowCutR.state;
+    smoothedPreDelayMs = preDelayNow;
+    modPhase = phase;
 }
 } // namespace trov::dsp

@@ -2,6 +2,7 @@
 
 #include "Filters.h"
 #include "LinePedal.h"
+#include "SineRotor.h"
 
 namespace trov::dsp
 {
@@ -54,8 +55,17 @@ private:
 
     Line carveLine (double seconds, int index);
     void updateDecayAndTone (int numSamples, float drive, float character, double rate) noexcept;
-    float preDelayAndDiffuse (float x, int channel, bool throughPreDelay, double preDelaySamples) noexcept;
-    float disperse (float x, int line) noexcept;
+    struct CallSettings
+    {
+        double preDelayGlide;
+        double samplesPerMs;
+        double preDelaySnapMs;
+        double modStep;
+        double modSamples;
+    };
+
+    template <int count, bool spring, bool modulated>
+    void render (float* left, float* right, int numSamples, const CallSettings& settings) noexcept;
 
     const Variant* row;
     float preDelayMs;
@@ -86,6 +96,7 @@ private:
     bool decayToneFirst = true;
     float norm = 0.0f;
     double modPhase = 0.0;
+    SineStep modulationStep;
 
     float springCoefficients[springLines] {};
     AllpassStage springState[springLines][springStages];

@@ -2,6 +2,7 @@
 
 #include "ExtraControlValues.h"
 #include "FiniteProbe.h"
+#include "PeakScan.h"
 #include "../dsp/DspHelpers.h"
 
 #include <juce_dsp/juce_dsp.h>
@@ -53,7 +54,10 @@ BoardEngine::BoardEngine()
     pedalInfos.reserve (registry.size());
     takesLevel.reserve (registry.size());
     for (auto& slot : slots)
+    {
         slot.pedals.reserve (registry.size());
+        slot.linePedals.reserve (registry.size());
+    }
 
     for (const auto* info : registry)
     {
@@ -75,7 +79,10 @@ BoardEngine::BoardEngine()
         pedalInfos.push_back (info);
         takesLevel.push_back (info->levelName != nullptr);
         for (int s = 0; s < numSlots; ++s)
+        {
+            slots[s].linePedals.push_back (dynamic_cast<dsp::LinePedal*> (created[s].get()));
             slots[s].pedals.push_back (std::move (created[s]));
+        }
     }
 }
 
@@ -122,7 +129,7 @@ void BoardEngine::prepare (double newSampleRate, int newOversamplingIndex)
     const auto oversampledChunk = chunk << maxOversamplingIndex;
     slotInputLeft.assign (oversampledChunk, 0.0f);
     slotInputRight.assign (oversampledChunk, 0.0f);
-    for (auto* buffer : { &dryLeft, &dryRight, &preLeft, &preRight, &lowLeft, &lowRight })
+    for (auto* buffer : { &dryLeft, &dryRight, &preLeft, &preRight, &lowLeft, &lowRight, &aliasedRight })
         buffer->assign (chunk, 0.0f);
 
     dryDelay.allocate (std::max (largestLatency, 1));
@@ -283,6 +290,7 @@ bool BoardEngine::selectSlots (const BlockParams& params) noexcept
 {
     const bool haveModels = ! pedalIds.empty();
     bool chainWanted = false;
+    int clearBudget = lineClearBudgetPerChunk;
 
     for (int s = 0; s < numSlots; ++s)
     {
@@ -303,7 +311,18 @@ bool BoardEngine::selectSlots (const BlockParams& params) noexcept
             }
         }
         if (wanted == slot.active)
-            slot.fadeTarget = slot.active >= 0 ? 1.0f : 0.0f;
+        {
+            // A new line pedal's memory is zeroed a portion per chunk before it starts, so six
+            // slots switching to long delays at once never zero tens of megabytes in one block.
+            bool ready = slot.active >= 0;
+            if (ready && slot.fade <= 0.0f)
+                if (auto* lines = slot.linePedals[(size_t) slot.active]; lines != nullptr && lines->hasPendingClear())
+                {
+                    clearBudget -= lines->clearPendingMemoryPart (clearBudget);
+                    ready = ! lines->hasPendingClear();
+                }
+            slot.fadeTarget = ready ? 1.0f : 0.0f;
+        }
 
         float levelGain = gainOf (settings.levelDb);
         if (slot.active >= 0 && takesLevel[(size_t) slot.active])
@@ -417,51 +436,93 @@ void BoardEngine::runSlot (Slot& slot, const SlotParams& settings, double bpm, f
     const float lpFadeTarget = lpOn ? 1.0f : 0.0f;
     auto& hp = slot.highPass;
     auto& lp = slot.lowPass;
-    float fade = slot.fade;
-    float hpFade = slot.hpFade;
-    float lpFade = slot.lpFade;
-    float peak = 0.0f;
 
-    for (int i = 0; i < n; ++i)
+    const bool steady = ! slot.level.isRamping() && ! slot.mix.isRamping() && slot.fade == fadeTarget
+                     && (! hpRuns || slot.hpFade == hpFadeTarget) && (! lpRuns || slot.lpFade == lpFadeTarget);
+    if (steady)
     {
-        const float g = slot.level.next();
-        const float m = slot.mix.next();
-        fade = moveToward (fade, fadeTarget, slotFadeStep);
-
-        float l = left[i] * g;
-        float r = right[i] * g;
+        // Nothing moves within the chunk: the same arithmetic as below, pass by pass.
+        const float g = slot.level.target;
+        const float w = slot.mix.target * slot.fade;
+        if (g != 1.0f)
+            for (int i = 0; i < n; ++i)
+            {
+                left[i] *= g;
+                right[i] *= g;
+            }
         if (hpRuns)
         {
-            hpFade = moveToward (hpFade, hpFadeTarget, slotFilterFadeStep);
-            const auto ol = hp.process (l, 0);
-            const auto orr = hp.process (r, 1);
-            l += (hp.highOf (l, ol) - l) * hpFade;
-            r += (hp.highOf (r, orr) - r) * hpFade;
+            const float hpFade = slot.hpFade;
+            for (int i = 0; i < n; ++i)
+            {
+                const auto ol = hp.process (left[i], 0);
+                const auto orr = hp.process (right[i], 1);
+                left[i] += (hp.highOf (left[i], ol) - left[i]) * hpFade;
+                right[i] += (hp.highOf (right[i], orr) - right[i]) * hpFade;
+            }
         }
         if (lpRuns)
         {
-            lpFade = moveToward (lpFade, lpFadeTarget, slotFilterFadeStep);
-            l += (lp.process (l, 0).low - l) * lpFade;
-            r += (lp.process (r, 1).low - r) * lpFade;
+            const float lpFade = slot.lpFade;
+            for (int i = 0; i < n; ++i)
+            {
+                left[i] += (lp.process (left[i], 0).low - left[i]) * lpFade;
+                right[i] += (lp.process (right[i], 1).low - right[i]) * lpFade;
+            }
         }
-
-        const float w = m * fade;
         if (w < 1.0f)
+            for (int i = 0; i < n; ++i)
+            {
+                left[i] = inLeft[i] + (left[i] - inLeft[i]) * w;
+                right[i] = inRight[i] + (right[i] - inRight[i]) * w;
+            }
+    }
+    else
+    {
+        float fade = slot.fade;
+        float hpFade = slot.hpFade;
+        float lpFade = slot.lpFade;
+        for (int i = 0; i < n; ++i)
         {
-            l = inLeft[i] + (l - inLeft[i]) * w;
-            r = inRight[i] + (r - inRight[i]) * w;
+            const float g = slot.level.next();
+            const float m = slot.mix.next();
+            fade = moveToward (fade, fadeTarget, slotFadeStep);
+
+            float l = left[i] * g;
+            float r = right[i] * g;
+            if (hpRuns)
+            {
+                hpFade = moveToward (hpFade, hpFadeTarget, slotFilterFadeStep);
+                const auto ol = hp.process (l, 0);
+                const auto orr = hp.process (r, 1);
+                l += (hp.highOf (l, ol) - l) * hpFade;
+                r += (hp.highOf (r, orr) - r) * hpFade;
+            }
+            if (lpRuns)
+            {
+                lpFade = moveToward (lpFade, lpFadeTarget, slotFilterFadeStep);
+                l += (lp.process (l, 0).low - l) * lpFade;
+                r += (lp.process (r, 1).low - r) * lpFade;
+            }
+
+            const float w = m * fade;
+            if (w < 1.0f)
+            {
+                l = inLeft[i] + (l - inLeft[i]) * w;
+                r = inRight[i] + (r - inRight[i]) * w;
+            }
+            left[i] = l;
+            right[i] = r;
         }
-        left[i] = l;
-        right[i] = r;
-        peak = std::max (peak, absMax (l, r));
-        probe.add (l, r);
+        slot.fade = fade;
+        slot.hpFade = hpFade;
+        slot.lpFade = lpFade;
     }
 
-    slot.fade = fade;
-    slot.hpFade = hpFade;
-    slot.lpFade = lpFade;
-    slot.peak = peak;
-    runningPeak = peak;
+    const auto scanned = scanPeak (left, right, n);
+    probe.note (scanned.finite);
+    slot.peak = scanned.peak;
+    runningPeak = scanned.peak;
 }
 
 void BoardEngine::applyDcBlocker (float* left, float* right, int n, bool enabled) noexcept
@@ -637,6 +698,14 @@ void BoardEngine::process (float* left, float* right, int numSamples, const Bloc
     if (n < 1 || left == nullptr || right == nullptr || ! prepared)
         return;
 
+    // One buffer for both channels (a mono caller): the right channel works on a copy,
+    // so the in-place stages do not run twice over the same samples.
+    if (left == right)
+    {
+        std::copy (left, left + n, aliasedRight.data());
+        right = aliasedRight.data();
+    }
+
     const int requestedIndex = std::clamp (params.oversampling, 0, maxOversamplingIndex);
     if (! switching && requestedIndex != oversamplingIndex)
         switching = true;
@@ -703,9 +772,12 @@ void BoardEngine::process (float* left, float* right, int numSamples, const Bloc
             splitLowKeep (left, right, n, params.lowKeepHz);
         crossoverReady = lowKeepOn;
 
+        // The block keeps a pointer to this array, so it stays on the host-rate chunk
+        // while `chain` moves to the oversampled buffers.
+        float* chunkChannels[2] = { left, right };
+        juce::dsp::AudioBlock<float> block (chunkChannels, 2, (size_t) n);
         float* chain[2] = { left, right };
         int chainLength = n;
-        juce::dsp::AudioBlock<float> block (chain, 2, (size_t) n);
         if (oversampler != nullptr)
         {
             auto up = oversampler->processSamplesUp (block);
@@ -714,9 +786,7 @@ void BoardEngine::process (float* left, float* right, int numSamples, const Bloc
             chainLength = (int) up.getNumSamples();
         }
 
-        float runningPeak = 0.0f;
-        for (int i = 0; i < chainLength; ++i)
-            runningPeak = std::max (runningPeak, absMax (chain[0][i], chain[1][i]));
+        float runningPeak = scanPeak (chain[0], chain[1], chainLength).peak;
 
         const double bpm = std::isfinite (params.bpm) ? params.bpm : 120.0;
         for (int s = 0; s < numSlots; ++s)

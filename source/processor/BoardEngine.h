@@ -6,6 +6,7 @@
 #include "LinearRamp.h"
 #include "../catalogue/PedalInfo.h"
 #include "../dsp/Filters.h"
+#include "../dsp/LinePedal.h"
 #include "../dsp/Pedal.h"
 
 #include <memory>
@@ -29,10 +30,14 @@ class BoardEngine
 public:
     static constexpr int numSlots = 6;
     static constexpr int maxOversamplingIndex = 3;
+    // Floats of line memory zeroed per chunk, over all slots, before new line pedals start
+    // (1 MB: about a tenth of a millisecond).
+    static constexpr int lineClearBudgetPerChunk = 262144;
 
     struct Slot
     {
         std::vector<std::unique_ptr<dsp::Pedal>> pedals; // in registry order
+        std::vector<dsp::LinePedal*> linePedals;          // the same pedals where they have lines, else null
         int active = -1;                                 // running pedal, -1 none
         float fade = 0.0f;
         float fadeTarget = 0.0f;
@@ -54,7 +59,8 @@ public:
 
     // Builds the oversamplers, buffers, delays and pools. Never concurrent with process().
     void prepare (double newSampleRate, int newOversamplingIndex);
-    // Processes min(numSamples, 32) samples of both channels in place.
+    // Processes min(numSamples, 32) samples of both channels in place. Passing the same
+    // buffer twice processes it as mono (left channel result).
     void process (float* left, float* right, int numSamples, const BlockParams& params) noexcept;
     void reset() noexcept;
 
@@ -118,6 +124,7 @@ private:
     float limiterGain = 1.0f;
     std::vector<float> dryLeft, dryRight, preLeft, preRight;
     std::vector<float> slotInputLeft, slotInputRight;
+    std::vector<float> aliasedRight; // right channel when the caller passes one buffer twice
 
     // Per-sample steps and coefficients, derived from the rates in prepare().
     float chainFadeStep = 0.0f, dcFadeStep = 0.0f, switchFadeStep = 0.0f;

@@ -9,8 +9,12 @@ struct FiniteProbe
 {
     float sum = 0.0f;
 
-    inline void add (float x) noexcept { sum += x - x; }
     inline void add (float a, float b) noexcept { sum += (a - a) + (b - b); }
+    inline void note (bool finite) noexcept
+    {
+        if (! finite)
+            sum += 1.0f;
+    }
     bool allFinite() const noexcept { return sum == 0.0f; }
 };
 } // namespace trov

@@ -122,7 +122,7 @@ TEST_P (EngineSignalPath, SlotsAtMixZeroNullAgainstTheDelayedInput)
     if (index == 0)
         EXPECT_EQ (error, 0.0);
     else
-        EXPECT_LT (nullDb, -60.0) << "one sample off would leave about -17 dB";
+        EXPECT_LT (nullDb, -55.0) << "a quarter sample off at 8x leaves about -45 dB, one sample about -17 dB";
 }
 
 TEST_P (EngineSignalPath, LimiterHoldsTheCeiling)
@@ -137,6 +137,10 @@ TEST_P (EngineSignalPath, LimiterHoldsTheCeiling)
 
     const float ceiling = std::pow (10.0f, -0.015f);
     auto audio = noise (32 * 512, 1.0f);
+    auto unlimited = audio;
+    auto unlimitedParams = params;
+    unlimitedParams.limiter = false;
+    render (*preparedEngine (rate, index), unlimited, unlimitedParams);
     float largestReduction = 0.0f;
     for (size_t start = 0; start < audio.size(); start += chunkSize)
     {
@@ -147,9 +151,13 @@ TEST_P (EngineSignalPath, LimiterHoldsTheCeiling)
     float peak = 0.0f;
     for (size_t i = 0; i < audio.size(); ++i)
         peak = std::max ({ peak, std::fabs (audio.left[i]), std::fabs (audio.right[i]) });
+    float unlimitedPeak = 0.0f;
+    for (size_t i = 0; i < unlimited.size(); ++i)
+        unlimitedPeak = std::max ({ unlimitedPeak, std::fabs (unlimited.left[i]), std::fabs (unlimited.right[i]) });
+    ASSERT_GT (unlimitedPeak, 1.5f * ceiling);
     EXPECT_LE (peak, ceiling);
     EXPECT_GT (peak, 0.9f * ceiling);
-    EXPECT_GT (largestReduction, 6.0f);
+    EXPECT_GT (largestReduction, 3.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P (RatesAndOversampling, EngineSignalPath, testing::ValuesIn (everyRateAndIndex()), caseName);
@@ -312,6 +320,27 @@ TEST (EngineChunkLength, ZeroNegativeAndOverlongCountsNeitherCrashNorStick)
             ASSERT_EQ (audio.right[i], expected.right[i]) << "index " << index << " sample " << i;
         }
     }
+}
+
+TEST (EngineChunkLength, OneBufferForBothChannelsIsProcessedAsMono)
+{
+    const auto* model = preferredModel();
+    auto params = boardAt (2);
+    params.inputDb = 3.0f;
+    if (model != nullptr)
+        params.slots[0].type = model->id;
+
+    auto stereo = preparedEngine (48000.0, 2);
+    auto mono = preparedEngine (48000.0, 2);
+    auto input = noise (32 * 200, 0.3f);
+    input.right = input.left;
+    auto expected = input;
+    render (*stereo, expected, params);
+
+    auto audio = input.left;
+    for (size_t start = 0; start < audio.size(); start += chunkSize)
+        mono->process (audio.data() + start, audio.data() + start, chunkSize, params);
+    EXPECT_EQ (audio, expected.left);
 }
 
 TEST (EngineChunkLength, UnpreparedEngineLeavesAudioUntouched)

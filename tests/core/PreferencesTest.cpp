@@ -4,9 +4,11 @@
 
 #include <cstdlib>
 
+#if JUCE_LINUX || JUCE_BSD
 namespace
 {
-// Each test gets an empty configuration folder of its own and restores the previous one.
+// On Linux the folder follows XDG_CONFIG_HOME. Each test gets an empty configuration
+// folder of its own and restores the previous one.
 class PreferencesTest : public testing::Test
 {
 protected:
@@ -23,10 +25,7 @@ protected:
         root.getFile().deleteRecursively();
     }
 
-    static void setConfigurationRoot (const juce::String& path)
-    {
-        setenv ("XDG_CONFIG_HOME", path.toRawUTF8(), 1);
-    }
+    static void setConfigurationRoot (const juce::String& path) { setenv ("XDG_CONFIG_HOME", path.toRawUTF8(), 1); }
 
     juce::File expectedFile() const
     {
@@ -96,3 +95,4 @@ TEST_F (PreferencesTest, AnUnreadableFileReadsAsDefaults)
     EXPECT_TRUE (preferences->getBoolValue ("tooltips", true));
     EXPECT_EQ (preferences->getAllProperties().size(), 0);
 }
+#endif

@@ -326,6 +326,41 @@ TEST (DelayPedal, TimeChangesGlide)
     EXPECT_NEAR ((double) firstAbove (click.left, 0.3f) / rate, expected, 0.002);
 }
 
+TEST (DelayPedal, WowMovesTheTimeByTheTapeFormula)
+{
+    // Clicks every 50 ms through Sync Tape (0.5 s, feedback 0) with 1 ms of wow: each echo
+    // comes back where the read, (sin 2 pi p + 0.3 sin 2 pi 4p) ms off 0.5 s, meets it.
+    const double rate = 48000.0;
+    Rig rig (syncTape, rate);
+    const float extras[4] = { 0.0f, 1.0f, 0.0f, 1.0f };
+    pedaltest::Stereo audio ((size_t) (2.5 * rate));
+    const size_t spacing = (size_t) (0.05 * rate);
+    for (size_t i = 0; i < (size_t) (1.9 * rate); i += spacing)
+        audio.left[i] = 1.0f;
+    rig.run (audio, knobForDivision (8), 0.0f, extras);
+
+    auto readDelay = [rate] (double n) {
+        const double phase = (n + 1.0) * 0.8 / rate;
+        const double offset = std::sin (2.0 * pedaltest::pi * phase) + 0.3 * std::sin (2.0 * pedaltest::pi * 4.0 * phase);
+        return 0.5 * rate + offset * 0.001 * rate;
+    };
+    double lowest = 1.0e9, highest = -1.0e9;
+    for (size_t click = 0; click < (size_t) (1.9 * rate); click += spacing)
+    {
+        double n = (double) click + 0.5 * rate;
+        for (int k = 0; k < 20; ++k)
+            n = (double) click + readDelay (n);
+        size_t best = (size_t) n - 100;
+        for (size_t i = best; i < (size_t) n + 100; ++i)
+            if (audio.left[i] > audio.left[best])
+                best = i;
+        EXPECT_NEAR ((double) best, n, 1.0) << "click at " << click;
+        lowest = std::min (lowest, (double) best - (double) click);
+        highest = std::max (highest, (double) best - (double) click);
+    }
+    EXPECT_GT (highest - lowest, 0.002 * rate); // the time really wanders by about +-1.2 ms
+}
+
 TEST (DelayPedal, EveryModelStaysFiniteAndBoundedWithFullScaleNoise)
 {
     const double rates[] = { 44100.0, 48000.0, 96000.0, 192000.0, 384000.0, 768000.0, 1536000.0 };

@@ -118,11 +118,22 @@ TEST (ReverbPedal, OnsetFollowsPreDelayAndTheShortestLines)
         EXPECT_EQ (firstAbove (audio.right, 1.0e-9f), c.right) << "model " << c.model << " pre-delay " << c.preDelay;
     }
 
-    // With Mod up, Hall's line 0 reads further back than its nominal length.
+    // With Mod at 200 %, Hall's line 0 reads (1 + sin(2 pi 0.6 Hz t)) x 0.7 ms further back:
+    // the click first shows where the cubic read's newest point reaches it.
     Rig moving (hall, 48000.0);
     auto audio = impulse (4000);
     moving.run (audio, 0.5f, 0.5f, { { 0.0f, 0.0f, 1.0f, 1.0f } });
-    EXPECT_GT (firstAbove (audio.left, 1.0e-9f), (size_t) 1982 + 20);
+    size_t expected = 0;
+    for (size_t n = 0; n < 4000; ++n)
+    {
+        const double d = 1982.0 + 0.7 * 48.0 * (1.0 + std::sin (2.0 * pedaltest::pi * 0.6 * (double) (n + 1) / 48000.0));
+        if ((double) n >= std::floor (d) - 1.0)
+        {
+            expected = n;
+            break;
+        }
+    }
+    EXPECT_NEAR ((double) firstAbove (audio.left, 1.0e-9f), (double) expected, 1.0);
 }
 
 TEST (ReverbPedal, PreDelayReachesANewValueExactly)

@@ -1,0 +1,364 @@
+#include "ZemblorAudioProcessor.h"
+
+#include "ParamRange.h"
+#include "ParameterLayout.h"
+#include "ScopedRenderCount.h"
+#include "ValueText.h"
+#include "../presets/Preferences.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace
+{
+constexpr int chunkSize = 32;
+
+// Nearest integer, ties to even; a non-finite value gives 0 so that it never reaches an index.
+int roundedIndex (float value) noexcept
+{
+    if (! std::isfinite (value))
+        return 0;
+
+    const float limit = 2147483520.0f; // the largest float below 2^31
+    return (int) std::nearbyint (std::clamp (value, -limit, limit));
+}
+
+void raise (std::atomic<float>& meter, float value) noexcept
+{
+    if (value > meter.load (std::memory_order_relaxed))
+        meter.store (value, std::memory_order_relaxed);
+}
+} // namespace
+
+ZemblorAudioProcessor::ZemblorAudioProcessor()
+    : juce::AudioProcessor (BusesProperties()
+                                .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                                .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+      parameters (*this, nullptr, "Parameters", createParameterLayout (*this))
+{
+    {
+        auto preferences = openPreferences();
+        trov::tooltipsEnabled.exchange (preferences->getBoolValue ("tooltips", true));
+    }
+
+    for (int i = 0; i < trov::paramCount; ++i)
+    {
+        const juce::String id (paramSpecs[i].id);
+        paramObjects[(size_t) i] = parameters.getParameter (id);
+        rawValues[(size_t) i] = parameters.getRawParameterValue (id);
+        paramRanges[(size_t) i] = makeParamRange (i);
+        jassert (paramObjects[(size_t) i] != nullptr && rawValues[(size_t) i] != nullptr);
+    }
+
+    parametersReady = true;
+    scratchLeft.assign (chunkSize, 0.0f);
+    scratchRight.assign (chunkSize, 0.0f);
+
+    // The undo history over paramObjects is created here, then the morph ends are set to -1
+    // and the history's hooks for the modulation state are connected.
+
+    startTimer (50);
+}
+
+ZemblorAudioProcessor::~ZemblorAudioProcessor()
+{
+    shuttingDown.exchange (true);
+    stopTimer();
+
+    // Render calls in flight still use the engine, the scratch buffers and the parameter
+    // values. A render never blocks and does a bounded amount of work, so it always leaves;
+    // rather than free its state under it after a fixed time, wait until the last one has
+    // left. Calls that start from now on only clear their buffers.
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+    bool reported = false;
+
+    while (renderCount.load() > 0)
+    {
+        if (! reported && juce::Time::getMillisecondCounterHiRes() - start > 500.0)
+        {
+            DBG ("Zemblor: a render call is still running after 500 ms; waiting for it to leave");
+            reported = true;
+        }
+
+        juce::Thread::sleep (1);
+    }
+}
+
+juce::AudioProcessorParameter* ZemblorAudioProcessor::getBypassParameter() const
+{
+    return paramObjects[trov::ParamIndex::bypass];
+}
+
+juce::AudioProcessorEditor* ZemblorAudioProcessor::createEditor()
+{
+    return new juce::GenericAudioProcessorEditor (*this);
+}
+
+bool ZemblorAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    const auto output = layouts.getMainOutputChannelSet();
+
+    if (output != juce::AudioChannelSet::mono() && output != juce::AudioChannelSet::stereo())
+        return false;
+
+    return layouts.getMainInputChannelSet() == output;
+}
+
+//==============================================================================
+void ZemblorAudioProcessor::prepareToPlay (double sampleRate, int)
+{
+    currentSampleRate = sampleRate;
+    engine.prepare (sampleRate, oversamplingIndex());
+
+    for (int i = 0; i < (int) preparedLatency.size(); ++i)
+        preparedLatency[(size_t) i] = engine.latencyFor (i);
+
+    updateLatency();
+}
+
+void ZemblorAudioProcessor::releaseResources()
+{
+    engine.reset();
+}
+
+void ZemblorAudioProcessor::timerCallback()
+{
+    // The absolute morph follows its control here once modulation exists.
+
+    if (currentSampleRate.load() > 0.0)
+        updateLatency();
+}
+
+int ZemblorAudioProcessor::oversamplingIndex() const noexcept
+{
+    return std::clamp (roundedIndex (finiteRawValue (trov::ParamIndex::oversampling)), 0, 3);
+}
+
+void ZemblorAudioProcessor::updateLatency()
+{
+    const int latency = preparedLatency[(size_t) oversamplingIndex()].load();
+
+    if (latency != getLatencySamples())
+        setLatencySamples (latency);
+}
+
+//==============================================================================
+void ZemblorAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    juce::ScopedNoDenormals noDenormals;
+    const trov::ScopedRenderCount renderGuard (renderCount, shuttingDown);
+
+    if (renderGuard.wasShuttingDown())
+    {
+        buffer.clear();
+        return;
+    }
+
+    if (auto* playHead = getPlayHead())
+        if (const auto position = playHead->getPosition())
+            if (const auto bpm = position->getBpm())
+                if (std::isfinite (*bpm) && *bpm > 1.0)
+                    hostBpm.store (*bpm);
+
+    renderBoard (buffer, finiteRawValue (trov::ParamIndex::bypass) > 0.5f);
+}
+
+void ZemblorAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    juce::ScopedNoDenormals noDenormals;
+    const trov::ScopedRenderCount renderGuard (renderCount, shuttingDown);
+
+    if (renderGuard.wasShuttingDown())
+    {
+        buffer.clear();
+        return;
+    }
+
+    renderBoard (buffer, true);
+}
+
+float ZemblorAudioProcessor::modulatedValue (int index, float raw, const float* sources) const noexcept
+{
+    // The macros' ranges and the relative morph are added here once modulation exists.
+    juce::ignoreUnused (index, sources);
+    return raw;
+}
+
+float ZemblorAudioProcessor::finiteRawValue (int index) const noexcept
+{
+    const float raw = rawValues[(size_t) index]->load (std::memory_order_relaxed);
+
+    // A host may hand over any number; a non-finite one must not reach the engine.
+    return std::isfinite (raw) ? raw : paramSpecs[index].defaultValue;
+}
+
+float ZemblorAudioProcessor::renderValue (int index, const float* sources) const noexcept
+{
+    return modulatedValue (index, finiteRawValue (index), sources);
+}
+
+void ZemblorAudioProcessor::fillBlockParams (BlockParams& params, bool bypassed) const noexcept
+{
+    using namespace trov::ParamIndex;
+
+    params.oversampling = oversamplingIndex();
+    params.bpm = hostBpm.load (std::memory_order_relaxed);
+
+    if (bypassed)
+    {
+        // Every slot off, limiter and DC blocker off, unity gains, fully wet, Low Keep and
+        // gate off. Oversampling and tempo stay, so the latency does not change.
+        for (auto& slot : params.slots)
+            slot.on = false;
+
+        params.limiter = false;
+        return;
+    }
+
+    float sources[9];
+
+    for (int i = 0; i < 9; ++i)
+        sources[i] = finiteRawValue (morph + i);
+
+    for (int s = 0; s < trov::slotCount; ++s)
+    {
+        auto value = [&] (int control) { return renderValue (slotParam (s, control), sources); };
+        auto& slot = params.slots[s];
+        slot.type = roundedIndex (value (slotType));
+        slot.on = value (slotOn) > 0.5f;
+        slot.drive = value (slotDrive);
+        slot.character = value (slotChar);
+        slot.levelDb = value (slotLevel);
+        slot.hpHz = value (slotHp);
+        slot.mix = value (slotMix);
+        slot.lpHz = value (slotLp);
+
+        for (int x = 0; x < 4; ++x)
+            slot.extra[x] = value (slotExtra1 + x);
+    }
+
+    params.inputDb = renderValue (input, sources);
+    params.outputDb = renderValue (output, sources);
+    params.mix = renderValue (mix, sources);
+    params.lowKeepHz = renderValue (lowKeep, sources);
+    params.gateDb = renderValue (gate, sources);
+    params.limiter = finiteRawValue (limiter) > 0.5f;
+    params.dcBlock = finiteRawValue (dcBlock) > 0.5f;
+}
+
+void ZemblorAudioProcessor::renderBoard (juce::AudioBuffer<float>& buffer, bool bypassed) noexcept
+{
+    const int channels = std::min (buffer.getNumChannels(), 2);
+    const int numSamples = buffer.getNumSamples();
+
+    if (channels == 0 || currentSampleRate.load (std::memory_order_relaxed) <= 0.0)
+    {
+        if (! buffer.hasBeenCleared())
+            buffer.clear();
+
+        return;
+    }
+
+    BlockParams params;
+    fillBlockParams (params, bypassed);
+
+    float* left = buffer.getWritePointer (0);
+    float* right = channels > 1 ? buffer.getWritePointer (1) : nullptr;
+
+    float blockInputPeak = 0.0f, blockOutputPeak = 0.0f, blockLimiter = 0.0f;
+    float blockSlotPeak[trov::slotCount] {}, blockSlotReduction[trov::slotCount] {};
+
+    for (int start = 0; start < numSamples; start += chunkSize)
+    {
+        const int count = std::min (chunkSize, numSamples - start);
+
+        std::copy_n (left + start, count, scratchLeft.data());
+        std::copy_n ((right != nullptr ? right : left) + start, count, scratchRight.data());
+
+        engine.process (scratchLeft.data(), scratchRight.data(), count, params);
+
+        std::copy_n (scratchLeft.data(), count, left + start);
+
+        if (right != nullptr)
+            std::copy_n (scratchRight.data(), count, right + start);
+
+        blockInputPeak = std::max (blockInputPeak, engine.inputPeak);
+        blockOutputPeak = std::max (blockOutputPeak, engine.outputPeak);
+        blockLimiter = std::max (blockLimiter, engine.limiterReductionDb);
+
+        for (int s = 0; s < trov::slotCount; ++s)
+        {
+            blockSlotPeak[s] = std::max (blockSlotPeak[s], engine.slotPeak (s));
+            blockSlotReduction[s] = std::max (blockSlotReduction[s], engine.slotReduction (s));
+        }
+    }
+
+    // The effect has at most two channels.
+    if (! buffer.hasBeenCleared())
+        for (int ch = 2; ch < buffer.getNumChannels(); ++ch)
+            buffer.clear (ch, 0, numSamples);
+
+    raise (inputPeak, blockInputPeak);
+    raise (outputPeak, blockOutputPeak);
+
+    for (int s = 0; s < trov::slotCount; ++s)
+    {
+        raise (slotPeak[(size_t) s], blockSlotPeak[s]);
+        raise (slotReduction[(size_t) s], blockSlotReduction[s]);
+    }
+
+    limiterReduction.store (blockLimiter, std::memory_order_relaxed);
+    gateOpen.store (engine.gateOpen, std::memory_order_relaxed);
+}
+
+//==============================================================================
+juce::String ZemblorAudioProcessor::parameterValueToText (int index, float value) const
+{
+    return valueToText (index, value);
+}
+
+float ZemblorAudioProcessor::textToParameterValue (int index, const juce::String& text) const
+{
+    return textToValue (index, text);
+}
+
+void ZemblorAudioProcessor::setParameterValue (int index, float value)
+{
+    if (index < 0 || index >= trov::paramCount)
+        return;
+
+    auto* parameter = paramObjects[(size_t) index];
+
+    if (parameter == nullptr)
+        return;
+
+    const auto& range = parameter->getNormalisableRange();
+    parameter->beginChangeGesture();
+    parameter->setValueNotifyingHost (range.convertTo0to1 (range.snapToLegalValue (value)));
+    parameter->endChangeGesture();
+}
+
+//==============================================================================
+void ZemblorAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    // For now the parameter tree alone; the full state document replaces this.
+    const auto state = parameters.copyState();
+
+    if (const auto xml = state.createXml())
+        copyXmlToBinary (*xml, destData);
+}
+
+void ZemblorAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    const auto xml = getXmlFromBinary (data, sizeInBytes);
+
+    if (xml != nullptr && xml->hasTagName (parameters.state.getType()))
+        parameters.replaceState (juce::ValueTree::fromXml (*xml));
+}
+
+//==============================================================================
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new ZemblorAudioProcessor();
+}

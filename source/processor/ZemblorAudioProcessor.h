@@ -1,0 +1,111 @@
+#pragma once
+
+#include "BoardEngine.h"
+#include "BoardParams.h"
+#include "ParamSpecs.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <array>
+#include <atomic>
+#include <vector>
+
+// The host-facing object of the effect, the same in the plug-in and the program. On the
+// audio thread it turns each host block into one BlockParams record and runs the board
+// engine over it in chunks of at most 32 samples; on the message thread a 50 ms timer
+// keeps the reported latency current.
+class ZemblorAudioProcessor : public juce::AudioProcessor,
+                              private juce::Timer
+{
+public:
+    ZemblorAudioProcessor();
+    ~ZemblorAudioProcessor() override;
+
+    const juce::String getName() const override { return "Zemblor"; }
+
+    void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
+    void releaseResources() override;
+
+    using juce::AudioProcessor::processBlock;
+    using juce::AudioProcessor::processBlockBypassed;
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    void processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+
+    double getTailLengthSeconds() const override { return 0.0; }
+    bool acceptsMidi() const override { return false; }
+    bool producesMidi() const override { return false; }
+    juce::AudioProcessorParameter* getBypassParameter() const override;
+
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override { return true; }
+
+    int getNumPrograms() override { return 1; }
+    int getCurrentProgram() override { return 0; }
+    void setCurrentProgram (int) override {}
+    const juce::String getProgramName (int) override { return "Default"; }
+    void changeProgramName (int, const juce::String&) override {}
+
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+
+    // Value text of parameter i (the float parameters' text functions).
+    juce::String parameterValueToText (int index, float value) const;
+    float textToParameterValue (int index, const juce::String& text) const;
+
+    // Writes parameter i in real units as one host gesture; nothing for an index outside 0..89.
+    void setParameterValue (int index, float value);
+
+    // Parameter p's value for the engine, given its raw value and the values of "Morph" and
+    // "Macro1".."Macro8". Audio thread: no allocation, no lock.
+    float modulatedValue (int index, float raw, const float* sources) const noexcept;
+
+    // True once the destructor has begun; render calls then only clear their buffers.
+    bool isShuttingDown() const noexcept { return shuttingDown.load(); }
+
+    juce::String presetName, presetFile;
+    float uiScale = 1.0f;
+    bool parametersReady = false;
+
+    juce::AudioProcessorValueTreeState parameters;
+    std::array<juce::RangedAudioParameter*, trov::paramCount> paramObjects {};
+    std::array<std::atomic<float>*, trov::paramCount> rawValues {};
+
+    // The undo history over all 90 parameters goes here, destroyed first by the destructor.
+
+private:
+    std::atomic<bool> shuttingDown { false };
+    std::atomic<int> renderCount { 0 };
+    trov::BoardEngine engine;
+    std::atomic<double> currentSampleRate { 0.0 };
+    std::vector<float> scratchLeft, scratchRight;
+
+public:
+    std::atomic<float> inputPeak { 0.0f }, outputPeak { 0.0f };
+    std::array<std::atomic<float>, trov::slotCount> slotPeak {}, slotReduction {};
+    // Written by the audio thread, read by the value text on the message thread.
+    std::atomic<double> hostBpm { 120.0 };
+    std::array<juce::String, trov::slotCount> slotPresetNames;
+
+    // The modulation state (depth table, morph ends, macro names) goes here.
+
+    std::array<juce::NormalisableRange<float>, trov::paramCount> paramRanges;
+    std::atomic<float> limiterReduction { 0.0f };
+    std::atomic<bool> gateOpen { true };
+
+private:
+    // The engine's latency of each oversampling index as of the last prepareToPlay, for
+    // the message thread's latency update.
+    std::array<std::atomic<int>, 4> preparedLatency {};
+
+    void timerCallback() override;
+    void renderBoard (juce::AudioBuffer<float>& buffer, bool bypassed) noexcept;
+    void fillBlockParams (BlockParams& params, bool bypassed) const noexcept;
+    float finiteRawValue (int index) const noexcept;
+    float renderValue (int index, const float* sources) const noexcept;
+    int oversamplingIndex() const noexcept;
+    void updateLatency();
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZemblorAudioProcessor)
+};

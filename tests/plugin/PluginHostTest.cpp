@@ -1,0 +1,350 @@
+// Loads the built VST3 bundle through JUCE's VST3 hosting, the way a DAW does, and checks
+// what a host sees: the class, its parameters, buses, programs, latency, audio and state.
+
+#include "catalogue/PedalInfo.h"
+#include "processor/BoardEngine.h"
+#include "processor/ParamRange.h"
+#include "processor/ParamSpecs.h"
+
+#include <gtest/gtest.h>
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <chrono>
+#include <random>
+
+namespace juce
+{
+// JUCE's own message pump (what a modal loop runs), without modal loops being compiled in.
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+} // namespace juce
+
+namespace
+{
+constexpr double sampleRate = 48000.0;
+constexpr int blockSize = 256;
+
+const juce::String bundlePath { ZEMBLOR_VST3_BUNDLE };
+
+std::unique_ptr<juce::PluginDescription> findDescription()
+{
+    juce::VST3PluginFormat format;
+    juce::OwnedArray<juce::PluginDescription> types;
+    format.findAllTypesForFile (types, juce::File (bundlePath).getFullPathName());
+
+    if (types.size() != 1)
+        return nullptr;
+
+    return std::make_unique<juce::PluginDescription> (*types[0]);
+}
+
+std::unique_ptr<juce::AudioPluginInstance> loadPlugin()
+{
+    const auto description = findDescription();
+
+    if (description == nullptr)
+        return nullptr;
+
+    juce::VST3PluginFormat format;
+    juce::String error;
+    auto instance = format.createInstanceFromDescription (*description, sampleRate, blockSize, error);
+    EXPECT_TRUE (error.isEmpty()) << error;
+    return instance;
+}
+
+// The latencies the board engine has at this rate, for Off, 2x, 4x and 8x.
+std::array<int, 4> engineLatencies()
+{
+    trov::BoardEngine engine;
+    engine.prepare (sampleRate, 2);
+    return { engine.latencyFor (0), engine.latencyFor (1), engine.latencyFor (2), engine.latencyFor (3) };
+}
+
+float normalisedDefault (int index)
+{
+    return makeParamRange (index).convertTo0to1 (paramSpecs[index].defaultValue);
+}
+
+void setNormalised (juce::AudioPluginInstance& plugin, int index, float value)
+{
+    auto* parameter = plugin.getParameters()[index];
+    parameter->beginChangeGesture();
+    parameter->setValueNotifyingHost (value);
+    parameter->endChangeGesture();
+}
+
+void setReal (juce::AudioPluginInstance& plugin, int index, float value)
+{
+    setNormalised (plugin, index, makeParamRange (index).convertTo0to1 (value));
+}
+
+// A steady stream of stereo blocks; keeps the input so the output can be compared with it.
+struct Stream
+{
+    std::vector<float> inLeft, inRight, outLeft, outRight;
+    std::mt19937 random { 1234 };
+
+    void render (juce::AudioPluginInstance& plugin, int numBlocks, bool bypassedCall = false)
+    {
+        std::uniform_real_distribution<float> noise (-0.5f, 0.5f);
+        juce::AudioBuffer<float> buffer (2, blockSize);
+        juce::MidiBuffer midi;
+
+        for (int b = 0; b < numBlocks; ++b)
+        {
+            for (int i = 0; i < blockSize; ++i)
+            {
+                const float left = noise (random), right = noise (random);
+                buffer.setSample (0, i, left);
+                buffer.setSample (1, i, right);
+                inLeft.push_back (left);
+                inRight.push_back (right);
+            }
+
+            if (bypassedCall)
+                plugin.processBlockBypassed (buffer, midi);
+            else
+                plugin.processBlock (buffer, midi);
+
+            outLeft.insert (outLeft.end(), buffer.getReadPointer (0), buffer.getReadPointer (0) + blockSize);
+            outRight.insert (outRight.end(), buffer.getReadPointer (1), buffer.getReadPointer (1) + blockSize);
+        }
+    }
+
+    // How many of the samples from 'from' on differ from the input delayed by 'latency'.
+    int mismatchesAfter (size_t from, int latency) const
+    {
+        int mismatches = 0;
+
+        for (size_t i = std::max (from, (size_t) latency); i < outLeft.size(); ++i)
+            if (outLeft[i] != inLeft[i - (size_t) latency] || outRight[i] != inRight[i - (size_t) latency])
+                ++mismatches;
+
+        return mismatches;
+    }
+};
+
+class HostedPlugin : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        plugin = loadPlugin();
+        ASSERT_NE (plugin, nullptr) << "could not load " << bundlePath;
+    }
+
+    void TearDown() override
+    {
+        if (plugin != nullptr)
+            plugin->releaseResources();
+
+        plugin.reset();
+    }
+
+    void prepareStereo()
+    {
+        auto layout = plugin->getBusesLayout();
+        layout.inputBuses.getReference (0) = juce::AudioChannelSet::stereo();
+        layout.outputBuses.getReference (0) = juce::AudioChannelSet::stereo();
+        ASSERT_TRUE (plugin->setBusesLayout (layout));
+        plugin->prepareToPlay (sampleRate, blockSize);
+    }
+
+    // Runs the message loop until the host sees the latency, or the time runs out; returns
+    // how long it took.
+    std::chrono::milliseconds waitForLatency (int expected, std::chrono::milliseconds limit)
+    {
+        const auto start = std::chrono::steady_clock::now();
+
+        while (plugin->getLatencySamples() != expected && std::chrono::steady_clock::now() - start < limit)
+        {
+            while (juce::dispatchNextMessageOnSystemQueue (true))
+                ;
+
+            juce::Thread::sleep (1);
+        }
+
+        return std::chrono::duration_cast<std::chrono::milliseconds> (std::chrono::steady_clock::now() - start);
+    }
+
+    std::unique_ptr<juce::AudioPluginInstance> plugin;
+};
+} // namespace
+
+TEST (PluginBundle, DescribesOneEffectClassOfTheMaker)
+{
+    const auto description = findDescription();
+    ASSERT_NE (description, nullptr) << "no single plug-in class in " << bundlePath;
+
+    EXPECT_EQ (description->pluginFormatName, "VST3");
+    EXPECT_EQ (description->name, "Zemblor");
+    EXPECT_EQ (description->manufacturerName, "Orvo Lumet");
+    EXPECT_EQ (description->version, "1.0.0");
+    EXPECT_EQ (description->category, "Fx|Distortion");
+    EXPECT_FALSE (description->isInstrument);
+    EXPECT_EQ (description->numInputChannels, 2);
+    EXPECT_EQ (description->numOutputChannels, 2);
+}
+
+TEST_F (HostedPlugin, ShowsTheNinetyParametersOfTheTable)
+{
+    const auto& parameters = plugin->getParameters();
+    ASSERT_EQ (parameters.size(), trov::paramCount);
+
+    for (int i = 0; i < trov::paramCount; ++i)
+    {
+        const auto& row = paramSpecs[i];
+        SCOPED_TRACE (row.id);
+        EXPECT_EQ (parameters[i]->getName (1024), row.name);
+        EXPECT_NEAR (parameters[i]->getDefaultValue(), normalisedDefault (i), 1e-5f);
+        EXPECT_NEAR (parameters[i]->getValue(), normalisedDefault (i), 1e-5f);
+        EXPECT_EQ (parameters[i]->isAutomatable(), i != trov::ParamIndex::oversampling);
+    }
+
+    ASSERT_NE (plugin->getBypassParameter(), nullptr);
+    EXPECT_EQ (plugin->getBypassParameter(), parameters[trov::ParamIndex::bypass]);
+    EXPECT_EQ (plugin->getBypassParameter()->getName (1024), "Bypass");
+}
+
+TEST_F (HostedPlugin, HasOneProgramNoTailAndNoMidi)
+{
+    // JUCE's VST3 wrapper publishes a program list only for more than one program, so a host
+    // sees none or the single "Default" (the processor's own program is checked directly).
+    EXPECT_LE (plugin->getNumPrograms(), 1);
+
+    if (plugin->getNumPrograms() == 1)
+        EXPECT_EQ (plugin->getProgramName (0), "Default");
+
+    EXPECT_EQ (plugin->getTailLengthSeconds(), 0.0);
+    EXPECT_FALSE (plugin->acceptsMidi());
+    EXPECT_FALSE (plugin->producesMidi());
+    EXPECT_EQ (plugin->getName(), "Zemblor");
+}
+
+TEST_F (HostedPlugin, AcceptsMonoAndStereoWithTheSameLayoutOnBothSides)
+{
+    using Set = juce::AudioChannelSet;
+
+    struct Case { Set input, output; bool accepted; };
+
+    const Case cases[] = {
+        { Set::mono(), Set::mono(), true },
+        { Set::stereo(), Set::stereo(), true },
+        { Set::mono(), Set::stereo(), false },
+        { Set::stereo(), Set::mono(), false },
+        { Set::create5point1(), Set::create5point1(), false },
+        { Set::quadraphonic(), Set::quadraphonic(), false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE ((c.input.getDescription() + " -> " + c.output.getDescription()).toStdString());
+        auto layout = plugin->getBusesLayout();
+        layout.inputBuses.getReference (0) = c.input;
+        layout.outputBuses.getReference (0) = c.output;
+        EXPECT_EQ (plugin->checkBusesLayoutSupported (layout), c.accepted);
+    }
+}
+
+TEST_F (HostedPlugin, ReportsTheLatencyOfTheChosenOversamplingSoonAfterAChange)
+{
+    const auto latencies = engineLatencies();
+    ASSERT_EQ (latencies[2], 60);
+
+    // The plug-in is prepared when the host activates it, after the host has first asked for
+    // the latency; the change then reaches the host as a restart request.
+    prepareStereo();
+    waitForLatency (60, std::chrono::milliseconds (2000));
+    EXPECT_EQ (plugin->getLatencySamples(), 60);
+
+    Stream stream;
+
+    for (int choice : { 3, 0, 1, 2 })
+    {
+        SCOPED_TRACE (choice);
+        setNormalised (*plugin, trov::ParamIndex::oversampling, (float) choice / 3.0f);
+        stream.render (*plugin, 1); // the change reaches the plug-in with the next block
+
+        // The processor checks every 50 ms; the rest is room for a busy machine.
+        const auto took = waitForLatency (latencies[(size_t) choice], std::chrono::milliseconds (2000));
+        EXPECT_EQ (plugin->getLatencySamples(), latencies[(size_t) choice]);
+        EXPECT_LE (took.count(), 250);
+    }
+}
+
+TEST_F (HostedPlugin, TheDefaultBoardIsAnExactDelayOfTheInput)
+{
+    prepareStereo();
+
+    Stream stream;
+    stream.render (*plugin, 20);
+
+    EXPECT_EQ (stream.mismatchesAfter (0, 60), 0);
+
+    // Nothing leaks out before the delayed input arrives.
+    for (int i = 0; i < 60; ++i)
+        ASSERT_EQ (stream.outLeft[(size_t) i], 0.0f) << i;
+}
+
+TEST_F (HostedPlugin, BypassReturnsToTheDelayedInputAfterThePedalsFadeOut)
+{
+    if (findPedalInfo (1) == nullptr || ! findPedalInfo (1)->create)
+        GTEST_SKIP() << "no drive model in the catalogue";
+
+    prepareStereo();
+    setReal (*plugin, trov::ParamIndex::slotParam (0, trov::ParamIndex::slotType), 1.0f);
+    setReal (*plugin, trov::ParamIndex::slotParam (0, trov::ParamIndex::slotDrive), 1.0f);
+
+    Stream stream;
+    stream.render (*plugin, 20);
+    const auto pedalStart = stream.outLeft.size() - (size_t) blockSize * 10;
+    EXPECT_GT (stream.mismatchesAfter (pedalStart, 60), 100) << "the pedal should change the sound";
+
+    setReal (*plugin, trov::ParamIndex::bypass, 1.0f);
+    const auto bypassStart = stream.outLeft.size();
+    stream.render (*plugin, 20);
+
+    // 15 ms of slot fade and 15 ms of chain fade at 48 kHz, after the latency.
+    const auto settled = bypassStart + 60 + (size_t) (0.030 * sampleRate) + 64;
+    EXPECT_EQ (stream.mismatchesAfter (settled, 60), 0);
+
+    // The host's own bypassed call gives the same result.
+    setReal (*plugin, trov::ParamIndex::bypass, 0.0f);
+    stream.render (*plugin, 20);
+    const auto hostBypassStart = stream.outLeft.size();
+    stream.render (*plugin, 20, true);
+    EXPECT_EQ (stream.mismatchesAfter (hostBypassStart + 60 + (size_t) (0.030 * sampleRate) + 64, 60), 0);
+}
+
+TEST_F (HostedPlugin, AFreshInstanceAcceptsTheState)
+{
+    struct Change { int index; float real; };
+
+    const Change changes[] = {
+        { trov::ParamIndex::slotParam (0, trov::ParamIndex::slotType), 18.0f },
+        { trov::ParamIndex::slotParam (2, trov::ParamIndex::slotDrive), 0.25f },
+        { trov::ParamIndex::slotParam (5, trov::ParamIndex::slotLp), 2000.0f },
+        { trov::ParamIndex::slotParam (3, trov::ParamIndex::slotOn), 0.0f },
+        { trov::ParamIndex::gate, -40.0f },
+        { trov::ParamIndex::oversampling, 1.0f },
+        { trov::ParamIndex::limiter, 0.0f },
+        { trov::ParamIndex::macro1 + 7, 0.75f },
+    };
+
+    for (const auto& change : changes)
+        setReal (*plugin, change.index, change.real);
+
+    juce::MemoryBlock state;
+    plugin->getStateInformation (state);
+    ASSERT_GT (state.getSize(), 0u);
+
+    auto fresh = loadPlugin();
+    ASSERT_NE (fresh, nullptr);
+    fresh->setStateInformation (state.getData(), (int) state.getSize());
+
+    for (int i = 0; i < trov::paramCount; ++i)
+        EXPECT_NEAR (fresh->getParameters()[i]->getValue(), plugin->getParameters()[i]->getValue(), 1e-5f) << paramSpecs[i].id;
+
+    for (const auto& change : changes)
+        EXPECT_NEAR (fresh->getParameters()[change.index]->getValue(), makeParamRange (change.index).convertTo0to1 (change.real), 1e-4f)
+            << paramSpecs[change.index].id;
+}
