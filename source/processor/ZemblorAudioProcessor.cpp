@@ -4,6 +4,7 @@
 #include "ParameterLayout.h"
 #include "ScopedRenderCount.h"
 #include "ValueText.h"
+#include "../editor/ZemblorAudioProcessorEditor.h"
 #include "../presets/Preferences.h"
 
 #include <algorithm>
@@ -92,7 +93,7 @@ juce::AudioProcessorParameter* ZemblorAudioProcessor::getBypassParameter() const
 
 juce::AudioProcessorEditor* ZemblorAudioProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new ZemblorAudioProcessorEditor (*this);
 }
 
 bool ZemblorAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
