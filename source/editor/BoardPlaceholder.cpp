@@ -4,6 +4,7 @@
 #include "Logo.h"
 #include "Palette.h"
 #include "PaletteStorage.h"
+#include "ParentEditor.h"
 
 #include <cmath>
 
@@ -31,6 +32,12 @@ void BoardPlaceholder::refreshFromProcessor()
 {
     juce::ignoreUnused (processor);
     repaint();
+}
+
+void BoardPlaceholder::mouseDown (const juce::MouseEvent&)
+{
+    if (auto* editor = findParentEditor (this))
+        editor->grabKeyboardFocus();
 }
 
 void BoardPlaceholder::timerCallback()

@@ -30,6 +30,8 @@ public:
     void refreshFromProcessor();
 
     void paint (juce::Graphics& g) override;
+    // A click on the board gives the editor keyboard focus, so its keys work.
+    void mouseDown (const juce::MouseEvent& event) override;
 
     trov::ui::ColourPanel colourPanel;
 

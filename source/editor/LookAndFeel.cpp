@@ -211,6 +211,10 @@ void LookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int width, 
 
     const float angle = rotaryStartAngle + sliderPos * (rotaryEndAngle - rotaryStartAngle);
     const float r = radius - 3.0f;
+
+    if (r <= 0.0f)
+        return;
+
     const juce::PathStrokeType stroke (3.2f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded);
 
     juce::Path track;
@@ -228,7 +232,12 @@ void LookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int width, 
     g.setColour (arcColour);
     g.strokePath (value, stroke);
 
+    // A knob too small for a body shows its arcs only.
     const float rb = r - 4.5f;
+
+    if (rb <= 0.0f)
+        return;
+
     const auto body = juce::Rectangle<float> (2.0f * rb, 2.0f * rb).withCentre ({ cx, cy });
     g.setColour (palette::knobFill);
     g.fillEllipse (body);

@@ -257,5 +257,13 @@ TEST_F (LookTest, KnobsDrawTheirOwnColourTheAccentOrGreyWhenDisabled)
     EXPECT_TRUE (pixelIs (draw (0.5f), 6, 33, palette::trackFill, 6));
     EXPECT_TRUE (pixelIs (draw (0.75f), 52, 14, palette::accent, 6));
 
+    // Too small for a body: arcs only, nothing drawn outside.
+    for (const int size : { 0, 4, 14 })
+    {
+        const auto tiny = render (size + 2, size + 2, [&] (juce::Graphics& g)
+                                  { look.drawRotarySlider (g, 1, 1, size, size, 0.3f, start, end, knob); });
+        EXPECT_TRUE (pixelIs (tiny, 0, 0, juce::Colours::transparentBlack, 0)) << size;
+    }
+
     knob.setLookAndFeel (nullptr);
 }

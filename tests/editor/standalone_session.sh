@@ -17,8 +17,10 @@ atoms="$3"
 screenshots="$4"
 tools="$(cd "$(dirname "$0")" && pwd)/tools"
 
-if [ -z "${DISPLAY:-}" ]; then
-    exec xvfb-run -a -s "-screen 0 1920x1080x24" bash "$0" "$@"
+# A virtual display of its own, so nothing here can hold up windows of other tests that
+# share the caller's display.
+if [ -z "${ZEMBLOR_SESSION_DISPLAY:-}" ]; then
+    ZEMBLOR_SESSION_DISPLAY=1 exec xvfb-run -a -s "-screen 0 1920x1080x24" bash "$0" "$@"
 fi
 
 work="$(mktemp -d)"
@@ -88,7 +90,7 @@ start_program() {
 }
 
 screenshot() {
-    import -window "$window" "$screenshots/$1.png" 2> /dev/null || echo "note: no screenshot $1"
+    timeout 20 import -window "$window" "$screenshots/$1.png" 2> /dev/null || echo "note: no screenshot $1"
 }
 
 close_program() {
