@@ -40,3 +40,8 @@ endforeach()
 target_link_libraries(zemblor_juce_runtime PUBLIC zemblor_juce_config)
 target_compile_definitions(zemblor_juce_runtime PUBLIC JUCE_PLUGINHOST_VST3=1 JUCE_STANDALONE_APPLICATION=1)
 set_target_properties(zemblor_juce_runtime PROPERTIES POSITION_INDEPENDENT_CODE ON)
+
+# Debian's JUCE decodes images with the system libpng and libjpeg.
+if(TARGET juce::pkgconfig_JUCE_IMG_LINUX_DEPS)
+    target_link_libraries(zemblor_juce_runtime PUBLIC juce::pkgconfig_JUCE_IMG_LINUX_DEPS)
+endif()

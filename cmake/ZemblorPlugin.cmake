@@ -21,17 +21,23 @@ foreach(module IN LISTS ZEMBLOR_JUCE_MODULES)
     target_link_libraries(Zemblor PRIVATE juce::${module})
 endforeach()
 
+# Our code: the editor library (when it exists) on top of the engine.
+set(_zemblor_board_libraries zemblor_engine)
+if(TARGET zemblor_editor)
+    list(PREPEND _zemblor_board_libraries zemblor_editor)
+endif()
+
 # The wrappers compile against the same JUCE configuration as the shared code.
 target_link_libraries(Zemblor
     PUBLIC zemblor_juce_config
-    PRIVATE zemblor_engine)
+    PRIVATE ${_zemblor_board_libraries})
 
 get_target_property(_zemblor_wrappers Zemblor JUCE_ACTIVE_PLUGIN_TARGETS)
 foreach(wrapper IN LISTS _zemblor_wrappers)
-    # zemblor_engine calls into JUCE, which lives in the shared-code archive listed before
-    # it: list that archive once more after the engine so a single-pass linker finds
-    # every JUCE symbol the engine needs.
-    target_link_libraries(${wrapper} PRIVATE zemblor_engine "$<TARGET_FILE:Zemblor>")
+    # Our libraries call into JUCE, which lives in the shared-code archive listed before
+    # them: list that archive once more after them so a single-pass linker finds every
+    # JUCE symbol they need.
+    target_link_libraries(${wrapper} PRIVATE ${_zemblor_board_libraries} "$<TARGET_FILE:Zemblor>")
 
     if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
         # Only the wrapper's entry points leave the module; the board code and JUCE stay
@@ -39,9 +45,3 @@ foreach(wrapper IN LISTS _zemblor_wrappers)
         target_link_options(${wrapper} PRIVATE "LINKER:--exclude-libs,ALL")
     endif()
 endforeach()
-
-# Debian's JUCE decodes images with the system libpng and libjpeg. juce_add_plugin links
-# them into the deliverables; the runtime library for tests and tools needs them too.
-if(TARGET juce::pkgconfig_JUCE_IMG_LINUX_DEPS)
-    target_link_libraries(zemblor_juce_runtime PUBLIC juce::pkgconfig_JUCE_IMG_LINUX_DEPS)
-endif()

@@ -54,7 +54,10 @@ BoardEngine::BoardEngine()
     pedalInfos.reserve (registry.size());
     takesLevel.reserve (registry.size());
     for (auto& slot : slots)
+    {
         slot.pedals.reserve (registry.size());
+        slot.linePedals.reserve (registry.size());
+    }
 
     for (const auto* info : registry)
     {
@@ -76,7 +79,10 @@ BoardEngine::BoardEngine()
         pedalInfos.push_back (info);
         takesLevel.push_back (info->levelName != nullptr);
         for (int s = 0; s < numSlots; ++s)
+        {
+            slots[s].linePedals.push_back (dynamic_cast<dsp::LinePedal*> (created[s].get()));
             slots[s].pedals.push_back (std::move (created[s]));
+        }
     }
 }
 
@@ -284,6 +290,7 @@ bool BoardEngine::selectSlots (const BlockParams& params) noexcept
 {
     const bool haveModels = ! pedalIds.empty();
     bool chainWanted = false;
+    int clearBudget = lineClearBudgetPerChunk;
 
     for (int s = 0; s < numSlots; ++s)
     {
@@ -304,7 +311,18 @@ bool BoardEngine::selectSlots (const BlockParams& params) noexcept
             }
         }
         if (wanted == slot.active)
-            slot.fadeTarget = slot.active >= 0 ? 1.0f : 0.0f;
+        {
+            // A new line pedal's memory is zeroed a portion per chunk before it starts, so six
+            // slots switching to long delays at once never zero tens of megabytes in one block.
+            bool ready = slot.active >= 0;
+            if (ready && slot.fade <= 0.0f)
+                if (auto* lines = slot.linePedals[(size_t) slot.active]; lines != nullptr && lines->hasPendingClear())
+                {
+                    clearBudget -= lines->clearPendingMemoryPart (clearBudget);
+                    ready = ! lines->hasPendingClear();
+                }
+            slot.fadeTarget = ready ? 1.0f : 0.0f;
+        }
 
         float levelGain = gainOf (settings.levelDb);
         if (slot.active >= 0 && takesLevel[(size_t) slot.active])

@@ -6,6 +6,7 @@
 #include "LinearRamp.h"
 #include "../catalogue/PedalInfo.h"
 #include "../dsp/Filters.h"
+#include "../dsp/LinePedal.h"
 #include "../dsp/Pedal.h"
 
 #include <memory>
@@ -29,10 +30,14 @@ class BoardEngine
 public:
     static constexpr int numSlots = 6;
     static constexpr int maxOversamplingIndex = 3;
+    // Floats of line memory zeroed per chunk, over all slots, before new line pedals start
+    // (1 MB: about a tenth of a millisecond).
+    static constexpr int lineClearBudgetPerChunk = 262144;
 
     struct Slot
     {
         std::vector<std::unique_ptr<dsp::Pedal>> pedals; // in registry order
+        std::vector<dsp::LinePedal*> linePedals;          // the same pedals where they have lines, else null
         int active = -1;                                 // running pedal, -1 none
         float fade = 0.0f;
         float fadeTarget = 0.0f;

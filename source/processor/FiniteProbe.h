@@ -9,7 +9,6 @@ struct FiniteProbe
 {
     float sum = 0.0f;
 
-    inline void add (float x) noexcept { sum += x - x; }
     inline void add (float a, float b) noexcept { sum += (a - a) + (b - b); }
     inline void note (bool finite) noexcept
     {

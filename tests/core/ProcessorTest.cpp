@@ -317,8 +317,8 @@ TEST_F (ProcessorTest, AMonoBlockRunsAsChunksOfThirtyTwoWithChannelZeroOnBothSid
     if (! hasModel (rodent))
         GTEST_SKIP() << "no drive model in the catalogue";
 
-    // A running pedal with a slot filter makes the result depend on the chunk lengths: the
-    // knobs and the filter frequencies move once per engine call.
+    // A running pedal with a gliding slot filter makes the result depend on the chunk
+    // lengths: the filter frequency moves once per engine call.
     set (slotParam (0, slotType), (float) rodent);
     set (slotParam (0, slotDrive), 0.8f);
     set (slotParam (0, slotHp), 400.0f);
@@ -332,27 +332,32 @@ TEST_F (ProcessorTest, AMonoBlockRunsAsChunksOfThirtyTwoWithChannelZeroOnBothSid
     ASSERT_TRUE (processor->setBusesLayout (mono));
     processor->prepareToPlay (rate, 100);
 
+    // What the board should receive: the values written, as the parameters hold them (a
+    // real value comes back from its normalised form within rounding).
+    auto held = [&] (int index, float written)
+    {
+        const float value = processor->rawValues[(size_t) index]->load();
+        EXPECT_NEAR (value, written, std::abs (written) * 1e-5f) << paramSpecs[index].id;
+        return value;
+    };
+
     BlockParams expectedParams;
-    expectedParams.slots[0].type = rodent;
-    expectedParams.slots[0].drive = 0.8f;
-    expectedParams.slots[0].hpHz = 400.0f;
-    expectedParams.slots[0].levelDb = -6.0f;
-    expectedParams.slots[0].lpHz = 20000.0f;
 
-    for (auto& slot : expectedParams.slots)
-        for (int x = 0; x < 4; ++x)
-            slot.extra[x] = 0.5f;
-
-    expectedParams.slots[0].extra[2] = 0.3f;
-    expectedParams.slots[0].hpHz = 400.0f;
-
-    for (int s = 1; s < 6; ++s)
+    for (int s = 0; s < 6; ++s)
     {
         expectedParams.slots[s].hpHz = 20.0f;
         expectedParams.slots[s].lpHz = 20000.0f;
+
+        for (int x = 0; x < 4; ++x)
+            expectedParams.slots[s].extra[x] = 0.5f;
     }
 
-    expectedParams.inputDb = 3.0f;
+    expectedParams.slots[0].type = rodent;
+    expectedParams.slots[0].drive = held (slotParam (0, slotDrive), 0.8f);
+    expectedParams.slots[0].hpHz = held (slotParam (0, slotHp), 400.0f);
+    expectedParams.slots[0].levelDb = held (slotParam (0, slotLevel), -6.0f);
+    expectedParams.slots[0].extra[2] = held (slotParam (0, slotExtra1 + 2), 0.3f);
+    expectedParams.inputDb = held (input, 3.0f);
     expectedParams.lowKeepHz = 20.0f;
     expectedParams.gateDb = -80.0f;
     expectedParams.limiter = true;
@@ -368,10 +373,20 @@ TEST_F (ProcessorTest, AMonoBlockRunsAsChunksOfThirtyTwoWithChannelZeroOnBothSid
 
     for (int block = 0; block < 30; ++block)
     {
+        if (block == 10)
+        {
+            // The slot filter glides to a new frequency in steps of one engine call.
+            set (slotParam (0, slotHp), 3000.0f);
+            expectedParams.slots[0].hpHz = held (slotParam (0, slotHp), 3000.0f);
+        }
+
         const auto in = noise (100, 0.3f, (unsigned) block);
         juce::AudioBuffer<float> buffer (1, 100);
         buffer.copyFrom (0, 0, in.data(), 100);
         processor->processBlock (buffer, midi);
+
+        // The processor renders with denormals flushed; so must the reference.
+        const juce::ScopedNoDenormals noDenormals;
 
         for (int start = 0, chunk = 0; start < 100; start += chunk)
         {
