@@ -1,5 +1,6 @@
 #include "AmpPedal.h"
-#include "FastTanh.h"
+#include "FastMath.h"
+#include "StereoLanes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,14 +20,6 @@ const AmpPedal::Voice AmpPedal::lead { 150, 750, 9, 0.9f, 4, 24, 68, 0.1f, 90, 6
                                        500, 0, 110, 2, 1.2f, 0.15f, 95, 2400, 3, 5200, 0.42f };
 const AmpPedal::Voice AmpPedal::modern { 180, 1400, 4, 0.8f, 4, 30, 74, 0.05f, 100, 7500,
                                          650, -9, 110, 6, 1.1f, 0.1f, 80, 3500, 5, 5500, 0.4f };
-
-namespace
-{
-inline float highPassOf (OnePole& filter, float x) noexcept
-{
-    return x - filter.lowPass (x);
-}
-} // namespace
 
 AmpPedal::AmpPedal (const Voice* voiceToCopy)
     : voice (voiceToCopy != nullptr ? *voiceToCopy : tweed)
@@ -112,86 +105,68 @@ void AmpPedal::updateCharacterShelf (float character, int numSamples)
 
 // Every section is a filter or a memoryless curve fed forward from the one before, so the
 // block runs section by section: each loop then carries only its own filter states from
-// sample to sample and the two channels interleave, instead of one long chain per sample.
+// sample to sample, with both channels in one vector, instead of one long chain per sample.
 void AmpPedal::processSamples (float* left, float* right, int numSamples)
 {
+    float stageGains[blockCapacity]; // shared by both channels
     for (int i = 0; i < numSamples; ++i)
         stageGains[i] = gain.next();
 
+    StereoLanes block[blockCapacity];
+
     {
-        OnePole highL = inputHighPass[0], highR = inputHighPass[1];
-        Biquad pre = voicing[preStagePeak];
+        LanePole high (inputHighPass);
+        LaneBiquad pre (voicing[preStagePeak]);
         for (int i = 0; i < numSamples; ++i)
-        {
-            left[i] = pre.process (highPassOf (highL, left[i]), 0);
-            right[i] = pre.process (highPassOf (highR, right[i]), 1);
-        }
-        inputHighPass[0] = highL;
-        inputHighPass[1] = highR;
-        voicing[preStagePeak] = pre;
+            block[i] = pre.process (high.highPass (lanesOf (left[i], right[i])));
+        high.storeTo (inputHighPass);
+        pre.storeTo (voicing[preStagePeak]);
     }
 
     const float bias = voice.bias;
     const float biasOffset = fastTanh (bias); // keeps silence silent
     for (int j = 0; j < voice.stageCount; ++j)
     {
-        OnePole couplingL = coupling[j][0], couplingR = coupling[j][1];
-        OnePole lowL = stageLowPass[j][0], lowR = stageLowPass[j][1];
+        LanePole couplingPole (coupling[j]), lowPole (stageLowPass[j]);
         for (int i = 0; i < numSamples; ++i)
-        {
-            const float g = stageGains[i];
-            left[i] = lowL.lowPass (fastTanh (g * highPassOf (couplingL, left[i]) + bias) - biasOffset);
-            right[i] = lowR.lowPass (fastTanh (g * highPassOf (couplingR, right[i]) + bias) - biasOffset);
-        }
-        coupling[j][0] = couplingL;
-        coupling[j][1] = couplingR;
-        stageLowPass[j][0] = lowL;
-        stageLowPass[j][1] = lowR;
+            block[i] = lowPole.lowPass (fastTanh (stageGains[i] * couplingPole.highPass (block[i]) + bias) - biasOffset);
+        couplingPole.storeTo (coupling[j]);
+        lowPole.storeTo (stageLowPass[j]);
     }
 
     {
-        Biquad mid1 = voicing[firstMidPeak], mid2 = voicing[secondMidPeak], shelf = voicing[characterShelf];
+        LaneBiquad mid1 (voicing[firstMidPeak]), mid2 (voicing[secondMidPeak]), shelf (voicing[characterShelf]);
         for (int i = 0; i < numSamples; ++i)
-        {
-            left[i] = shelf.process (mid2.process (mid1.process (left[i], 0), 0), 0);
-            right[i] = shelf.process (mid2.process (mid1.process (right[i], 1), 1), 1);
-        }
-        voicing[firstMidPeak] = mid1;
-        voicing[secondMidPeak] = mid2;
-        voicing[characterShelf] = shelf;
+            block[i] = shelf.process (mid2.process (mid1.process (block[i])));
+        mid1.storeTo (voicing[firstMidPeak]);
+        mid2.storeTo (voicing[secondMidPeak]);
+        shelf.storeTo (voicing[characterShelf]);
     }
 
     {
-        const float powerDrive = voice.powerDrive;
-        const float sag = voice.sag;
-        const float attack = sagAttack, release = sagRelease;
-        const float outputGain = voice.outputGain;
-        float envelopeL = sagEnvelope[0], envelopeR = sagEnvelope[1];
-        Biquad high = voicing[speakerHighPass], body = voicing[speakerPeak];
-        Biquad low1 = voicing[speakerLowPass], low2 = voicing[secondSpeakerLowPass];
+        const float powerDrive = voice.powerDrive, sag = voice.sag, outputGain = voice.outputGain;
+        const StereoLanes attack = lanesOf (sagAttack, sagAttack), release = lanesOf (sagRelease, sagRelease);
+        StereoLanes envelope = lanesOf (sagEnvelope[0], sagEnvelope[1]);
+        LaneBiquad high (voicing[speakerHighPass]), body (voicing[speakerPeak]);
+        LaneBiquad low1 (voicing[speakerLowPass]), low2 (voicing[secondSpeakerLowPass]);
 
-        const auto powerStage = [=] (float u, float& envelope)
+        for (int i = 0; i < numSamples; ++i)
         {
-            const float a = std::fabs (u);
+            const StereoLanes u = block[i];
+            const StereoLanes a = absOf (u);
             envelope += (a - envelope) * (a > envelope ? attack : release);
-            return fastTanh (u * powerDrive / (envelope * sag + 1.0f));
-        };
-        const auto speaker = [&] (float p, int c)
-        {
-            return low2.process (low1.process (body.process (high.process (p, c), c), c), c);
-        };
-
-        for (int i = 0; i < numSamples; ++i)
-        {
-            left[i] = speaker (powerStage (left[i], envelopeL), 0) * outputGain;
-            right[i] = speaker (powerStage (right[i], envelopeR), 1) * outputGain;
+            const StereoLanes p = fastTanh (u * powerDrive / (envelope * sag + 1.0f));
+            const StereoLanes out = low2.process (low1.process (body.process (high.process (p)))) * outputGain;
+            left[i] = out[0];
+            right[i] = out[1];
         }
-        sagEnvelope[0] = envelopeL;
-        sagEnvelope[1] = envelopeR;
-        voicing[speakerHighPass] = high;
-        voicing[speakerPeak] = body;
-        voicing[speakerLowPass] = low1;
-        voicing[secondSpeakerLowPass] = low2;
+
+        sagEnvelope[0] = envelope[0];
+        sagEnvelope[1] = envelope[1];
+        high.storeTo (voicing[speakerHighPass]);
+        body.storeTo (voicing[speakerPeak]);
+        low1.storeTo (voicing[speakerLowPass]);
+        low2.storeTo (voicing[secondSpeakerLowPass]);
     }
 }
 

@@ -95,7 +95,5 @@ private:
     float characterDesigned = 100.0f;
     float characterDb = 0.0f;
     bool characterFirst = true;
-
-    float stageGains[blockCapacity] {}; // the smoothed stage gain of each sample of a block
 };
 } // namespace trov::dsp

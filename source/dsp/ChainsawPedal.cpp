@@ -1,6 +1,7 @@
 #include "ChainsawPedal.h"
 
 #include "DspHelpers.h"
+#include "FastMath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -66,7 +67,7 @@ void ChainsawPedal::process (float* left, float* right, int numSamples, float dr
         {
             const float x = channels[ch][i];
             const float h = x - inputHighPass[ch].lowPass (x);
-            const float v = fizz[ch].lowPass (std::tanh (0.25f * g * h));
+            const float v = fizz[ch].lowPass (fastTanh (0.25f * g * h));
             float w = std::clamp (4.0f * v, -1.0f, 1.0f);
             for (auto& peakFilter : teeth)
                 w = peakFilter.process (w, ch);

@@ -10,6 +10,7 @@ void FilterPedal::prepare (double rate)
 {
     sampleRate = rate;
     cutoff.coefficient = damping.coefficient = smoothingCoefficient (rate);
+    cutoffDesigned = dampingDesigned = -1.0f;
 }
 
 void FilterPedal::reset()
@@ -28,10 +29,16 @@ void FilterPedal::process (float* left, float* right, int numSamples, float driv
 
     for (int i = 0; i < numSamples; ++i)
     {
-        // Every sample, so that cutoff and resonance glide without steps.
+        // Follows the smoothed values sample by sample, so that cutoff and resonance glide
+        // without steps; the tangent is skipped while they stand still.
         const float f = cutoff.next();
         const float k = damping.next();
-        svfCoefficients (filter, f, k, sampleRate);
+        if (f != cutoffDesigned || k != dampingDesigned)
+        {
+            cutoffDesigned = f;
+            dampingDesigned = k;
+            svfCoefficients (filter, f, k, sampleRate);
+        }
         left[i] = filter.process (left[i], 0).low;
         right[i] = filter.process (right[i], 1).low;
     }

@@ -17,5 +17,6 @@ private:
     double sampleRate = 48000.0;
     Smoother cutoff, damping;
     Svf filter;
+    float cutoffDesigned = -1.0f, dampingDesigned = -1.0f; // what filter holds; -1 after prepare
 };
 } // namespace trov::dsp

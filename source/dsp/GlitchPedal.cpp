@@ -9,17 +9,13 @@ namespace trov::dsp
 {
 namespace
 {
-// Clamp to +-1 that also turns NaN into 0, because the result becomes an integer.
+// Clamp to +-1 that also turns NaN into 0, because the result becomes an integer. Written
+// as selects: loud input clips at random, which makes branches mispredict.
 inline float clampUnit (float v)
 {
-    if (v >= -1.0f)
-        return v <= 1.0f ? v : 1.0f;
-    return v < -1.0f ? -1.0f : 0.0f;
-}
-
-inline int toSteps (float v)
-{
-    return (int) std::nearbyint (std::fabs (v) * 2047.0f);
+    float limited = v < 1.0f ? v : 1.0f;
+    limited = limited > -1.0f ? limited : -1.0f;
+    return v == v ? limited : 0.0f;
 }
 } // namespace
 
@@ -60,13 +56,6 @@ int GlitchPedal::gapDelay (float gap, double rate) noexcept
     if (! (samples >= 1.0))
         samples = 1.0;
     return (int) std::round (std::min (samples, 1.0e9));
-}
-
-float GlitchPedal::combine (float delayed, float current) noexcept
-{
-    const int bits = toSteps (delayed) ^ toSteps (current);
-    const float sign = (delayed < 0.0f) == (current < 0.0f) ? 1.0f : -1.0f;
-    return (float) bits * sign / 2047.0f * 0.5f;
 }
 
 void GlitchPedal::process (float* left, float* right, int numSamples, float drive, float character)

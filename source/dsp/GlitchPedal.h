@@ -3,6 +3,7 @@
 #include "Filters.h"
 #include "Pedal.h"
 
+#include <cmath>
 #include <vector>
 
 namespace trov::dsp
@@ -25,9 +26,22 @@ public:
 
     // Both inputs within +-1: the xor of their magnitudes in steps of 1/2047, signed
     // negative when the two signs differ, at half level.
-    static float combine (float delayed, float current) noexcept;
+    static float combine (float delayed, float current) noexcept
+    {
+        const int bits = toSteps (delayed) ^ toSteps (current);
+        const float sign = (delayed < 0.0f) == (current < 0.0f) ? 1.0f : -1.0f;
+        return (float) bits * sign / 2047.0f * 0.5f;
+    }
 
 private:
+    // |v| * 2047 rounded to the nearest integer, ties to even: adding 1.5 * 2^23 leaves no
+    // fraction bits, so the addition itself rounds (|v| <= 1 keeps the sum below 2^24).
+    static int toSteps (float v) noexcept
+    {
+        const float magic = 12582912.0f;
+        return (int) ((std::fabs (v) * 2047.0f + magic) - magic);
+    }
+
     double sampleRate = 48000.0;
     Smoother gain;
     std::vector<float> rings[2];

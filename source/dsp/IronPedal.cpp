@@ -1,6 +1,7 @@
 #include "IronPedal.h"
 
 #include "DspHelpers.h"
+#include "FastMath.h"
 
 #include <cmath>
 
@@ -10,6 +11,7 @@ void IronPedal::prepare (double rate)
 {
     sampleRate = rate;
     gain.coefficient = core.coefficient = smoothingCoefficient (rate);
+    coreDesigned = -1.0f;
 }
 
 void IronPedal::reset()
@@ -31,9 +33,18 @@ void IronPedal::process (float* left, float* right, int numSamples, float drive,
     for (int i = 0; i < numSamples; ++i)
     {
         const float g = gain.next();
-        // All six stages share one corner, recomputed every sample so Core glides smoothly.
-        OnePole corner;
-        onePoleCoefficient (corner, core.next(), sampleRate);
+        // All six stages share one corner that follows the smoothed Core sample by sample, so
+        // it glides smoothly; the tangent is skipped while the value stands still.
+        const float f = core.next();
+        if (f != coreDesigned)
+        {
+            coreDesigned = f;
+            OnePole corner;
+            onePoleCoefficient (corner, f, sampleRate);
+            for (auto& channel : stages)
+                for (auto& stage : channel)
+                    stage.coefficient = corner.coefficient;
+        }
         const float r = std::sqrt (g);
 
         for (int ch = 0; ch < 2; ++ch)
@@ -41,11 +52,8 @@ void IronPedal::process (float* left, float* right, int numSamples, float drive,
             const float x = channels[ch][i];
             float low = x;
             for (auto& stage : stages[ch])
-            {
-                stage.coefficient = corner.coefficient;
                 low = stage.lowPass (low);
-            }
-            channels[ch][i] = (x - low) + std::tanh (g * low) * r / g;
+            channels[ch][i] = (x - low) + fastTanh (g * low) * r / g;
         }
     }
 }

@@ -17,5 +17,6 @@ private:
     double sampleRate = 48000.0;
     Smoother gain, core;
     OnePole stages[2][3];
+    float coreDesigned = -1.0f; // the Core frequency the stages hold; -1 after prepare
 };
 } // namespace trov::dsp

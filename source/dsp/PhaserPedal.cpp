@@ -141,7 +141,9 @@ void PhaserPedal::process (float* left, float* right, int numSamples, float driv
             for (int k = 0; k < numStages; ++k)
             {
                 auto& stage = stages[c][k];
-                const float y = stage.coefficient * x + stage.previousInput - stage.coefficient * stage.previousOutput;
+                // Grouped so that only one multiply-add waits on x: the chain runs in series
+                // through every stage and the feedback, so its latency is the phaser's cost.
+                const float y = stage.coefficient * x + (stage.previousInput - stage.coefficient * stage.previousOutput);
                 stage.previousInput = x;
                 stage.previousOutput = y;
                 x = y;

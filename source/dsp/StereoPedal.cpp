@@ -18,20 +18,31 @@ constexpr float crossoverOff = 20.5f;
 constexpr float toneOff = 19990.0f;
 } // namespace
 
-void StereoPedal::AllpassCascade::design (double lowestFrequency, double rate) noexcept
+void StereoPedal::AllpassCascades::design (double rate) noexcept
 {
-    stages = 0;
-    for (double f = lowestFrequency; f <= 0.42 * rate && stages < maxStages; f *= 4.0)
-    {
-        const double t = std::tan (pi * f / rate);
-        coefficient[stages++] = (float) ((t - 1.0) / (t + 1.0));
-    }
+    // Stage frequencies f, 4f, 16f ... up to 0.42 rate, at most eight.
+    auto designLane = [this, rate] (int lane, double lowest) {
+        int count = 0;
+        for (double f = lowest; f <= 0.42 * rate && count < maxStages; f *= 4.0)
+        {
+            const double t = std::tan (pi * f / rate);
+            coefficient[count++][lane] = (float) ((t - 1.0) / (t + 1.0));
+        }
+        for (int k = count; k < maxStages; ++k)
+            coefficient[k][lane] = 0.0f;
+        return count;
+    };
+    directStages = designLane (0, 2.5);
+    designLane (1, 2.5);
+    sideStages = designLane (2, 5.0);
+    designLane (3, 5.0); // unused lane, kept like the side so it stays quiet and finite
 }
 
-void StereoPedal::AllpassCascade::clear() noexcept
+void StereoPedal::AllpassCascades::clear() noexcept
 {
-    std::fill (std::begin (previousInput), std::end (previousInput), 0.0f);
-    std::fill (std::begin (previousOutput), std::end (previousOutput), 0.0f);
+    for (int k = 0; k < maxStages; ++k)
+        for (int lane = 0; lane < lanes; ++lane)
+            previousInput[k][lane] = previousOutput[k][lane] = 0.0f;
 }
 
 StereoPedal::StereoPedal (int modeToUse) : mode (modeToUse)
@@ -71,9 +82,7 @@ void StereoPedal::setExtraControls (const float* values)
 void StereoPedal::prepareLines()
 {
     haasLine = allocateLine (haasMaxSeconds);
-    cascadeLeft.design (2.5, sampleRate);
-    cascadeRight.design (2.5, sampleRate);
-    cascadeSide.design (5.0, sampleRate);
+    cascades.design (sampleRate);
     svfCoefficients (upperLow, upperSplit, butterworthDamping, sampleRate);
     svfCoefficients (upperHigh, upperSplit, butterworthDamping, sampleRate);
     width.coefficient = smoothingCoefficient (sampleRate);
@@ -83,9 +92,7 @@ void StereoPedal::prepareLines()
 void StereoPedal::clearLines()
 {
     haasLine.writePosition = 0;
-    cascadeLeft.clear();
-    cascadeRight.clear();
-    cascadeSide.clear();
+    cascades.clear();
     splitLow.clearState();
     splitHigh.clearState();
     upperLow.clearState();
@@ -203,7 +210,8 @@ void StereoPedal::processWideOrSpread (float* left, float* right, int numSamples
 
     for (int i = 0; i < numSamples; ++i)
     {
-        float s = cascadeSide.process ((left[i] + right[i]) * 0.5f);
+        const auto passed = cascades.process (left[i], right[i], (left[i] + right[i]) * 0.5f);
+        float s = passed.side;
         if (spread)
         {
             // Fourth-order bands: each split is two Butterworth sections in series.
@@ -229,8 +237,8 @@ void StereoPedal::processWideOrSpread (float* left, float* right, int numSamples
         }
 
         const float w = width.next();
-        left[i] = cascadeLeft.process (left[i]) + s * w;
-        right[i] = cascadeRight.process (right[i]) - s * w;
+        left[i] = passed.left + s * w;
+        right[i] = passed.right - s * w;
     }
 }
 } // namespace trov::dsp

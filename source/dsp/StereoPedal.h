@@ -3,6 +3,9 @@
 #include "Filters.h"
 #include "LinePedal.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace trov::dsp
 {
 // Mid/side width with mono lows, a decorrelated side signal added to both channels
@@ -32,28 +35,77 @@ public:
     void clearLines() override;
 
 private:
-    // First-order allpasses at f, 4f, 16f ...: decorrelates without colouring.
-    struct AllpassCascade
+    // The three first-order allpass cascades, at f, 4f, 16f ... each: A for the left
+    // channel and B for the right (both from 2.5 Hz) and C for the side signal (from 5 Hz).
+    // They run side by side as lanes 0, 1 and 2 of one four-wide step per stage; each lane
+    // computes exactly what a cascade of its own would, bit for bit.
+    struct AllpassCascades
     {
         static constexpr int maxStages = 8;
-        float coefficient[maxStages] {};
-        float previousInput[maxStages] {};
-        float previousOutput[maxStages] {};
-        int stages = 0;
+        static constexpr int lanes = 4; // left, right, side, unused
+        alignas (16) float coefficient[maxStages][lanes] {};
+        alignas (16) float previousInput[maxStages][lanes] {};
+        alignas (16) float previousOutput[maxStages][lanes] {};
+        int directStages = 0; // A and B
+        int sideStages = 0;   // C, never more than A and at most one fewer
 
-        void design (double lowestFrequency, double rate) noexcept;
+        void design (double rate) noexcept;
         void clear() noexcept;
-        inline float process (float x) noexcept
+
+        struct Outputs
         {
-            for (int k = 0; k < stages; ++k)
+            float left, right, side;
+        };
+
+        inline Outputs process (float left, float right, float side) noexcept
+        {
+            const int shared = std::min (directStages, sideStages);
+            alignas (16) float x[lanes];
+#if defined(__GNUC__)
+            // The vectoriser leaves the lane loop scalar, so the four lanes are spelled out as
+            // one vector: the same IEEE operations in the same order as step(), lane by lane.
+            using Float4 = float __attribute__ ((vector_size (16)));
+            Float4 v = { left, right, side, 0.0f };
+            for (int k = 0; k < shared; ++k)
             {
-                const float a = coefficient[k];
-                const float y = a * x + previousInput[k] - a * previousOutput[k];
-                previousInput[k] = x;
-                previousOutput[k] = y;
-                x = y;
+                Float4 a, x1, y1;
+                std::memcpy (&a, coefficient[k], sizeof (a));
+                std::memcpy (&x1, previousInput[k], sizeof (x1));
+                std::memcpy (&y1, previousOutput[k], sizeof (y1));
+                const Float4 y = a * v + x1 - a * y1;
+                std::memcpy (previousInput[k], &v, sizeof (v));
+                std::memcpy (previousOutput[k], &y, sizeof (y));
+                v = y;
             }
-            return x;
+            std::memcpy (x, &v, sizeof (v));
+#else
+            x[0] = left;
+            x[1] = right;
+            x[2] = side;
+            x[3] = 0.0f;
+            for (int k = 0; k < shared; ++k)
+                for (int lane = 0; lane < lanes; ++lane)
+                    x[lane] = step (k, lane, x[lane]);
+#endif
+            for (int k = shared; k < directStages; ++k)
+            {
+                x[0] = step (k, 0, x[0]);
+                x[1] = step (k, 1, x[1]);
+            }
+            for (int k = shared; k < sideStages; ++k)
+                x[2] = step (k, 2, x[2]);
+            return { x[0], x[1], x[2] };
+        }
+
+    private:
+        // Each stage: y = a x + x1 - a y1.
+        inline float step (int k, int lane, float x) noexcept
+        {
+            const float a = coefficient[k][lane];
+            const float y = a * x + previousInput[k][lane] - a * previousOutput[k][lane];
+            previousInput[k][lane] = x;
+            previousOutput[k][lane] = y;
+            return y;
         }
     };
 
@@ -70,8 +122,10 @@ private:
     float bassMono = 120.0f;
     bool delayRight = true;
 
-    AllpassCascade cascadeLeft, cascadeRight, cascadeSide;
-    Svf splitLow, splitHigh;       // at `split`; slot 0 and 1 carry the two signals of each stage
+    AllpassCascades cascades;
+    // Each band edge is two Butterworth sections in series: the first takes the signal in
+    // slot 0, the second its low-pass output in slot 0 and its high-pass output in slot 1.
+    Svf splitLow, splitHigh;       // at the Low Split frequency
     Svf upperLow, upperHigh;       // fixed at 2500 Hz
     OnePole crossover;             // Width's bass mono, Wide's focus
     OnePole toneLowPass;

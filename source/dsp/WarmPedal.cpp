@@ -1,6 +1,7 @@
 #include "WarmPedal.h"
 
 #include "DspHelpers.h"
+#include "FastMath.h"
 
 #include <cmath>
 
@@ -15,6 +16,7 @@ void WarmPedal::prepare (double rate)
         onePoleCoefficient (lowSplit[ch], 250.0f, rate);
         onePoleCoefficient (smoothing[ch], 5500.0f, rate);
     }
+    toneDesigned = -1.0f;
 }
 
 void WarmPedal::reset()
@@ -35,16 +37,21 @@ void WarmPedal::process (float* left, float* right, int numSamples, float drive,
     for (int i = 0; i < numSamples; ++i)
     {
         const float g = gain.next();
-        // Recomputed every sample so that a moving Tone glides without zipper noise;
-        // both channels share the value.
-        onePoleCoefficient (toneFilter[0], tone.next(), sampleRate);
-        toneFilter[1].coefficient = toneFilter[0].coefficient;
+        // Follows the smoothed Tone sample by sample, so a moving Tone glides without zipper
+        // noise; the tangent is skipped while the value stands still.
+        const float t = tone.next();
+        if (t != toneDesigned)
+        {
+            toneDesigned = t;
+            onePoleCoefficient (toneFilter[0], t, sampleRate);
+            toneFilter[1].coefficient = toneFilter[0].coefficient;
+        }
 
         for (int ch = 0; ch < 2; ++ch)
         {
             const float x = channels[ch][i];
             const float low = lowSplit[ch].lowPass (x);
-            const float s = smoothing[ch].lowPass (std::tanh ((x - low) * g));
+            const float s = smoothing[ch].lowPass (fastTanh ((x - low) * g));
             channels[ch][i] = 0.55f * toneFilter[ch].lowPass (0.5f * x + s);
         }
     }

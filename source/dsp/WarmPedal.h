@@ -17,5 +17,6 @@ private:
     double sampleRate = 48000.0;
     Smoother gain, tone;
     OnePole lowSplit[2], smoothing[2], toneFilter[2];
+    float toneDesigned = -1.0f; // the Tone frequency toneFilter holds; -1 after prepare
 };
 } // namespace trov::dsp

@@ -1,3 +1,4 @@
+#include "catalogue/PedalInfo.h"
 #include "dsp/AmpPedal.h"
 #include "dsp/PedalTestSupport.h"
 
@@ -196,4 +197,40 @@ TEST (AmpPedal, OddInputsStaySafe)
     preparePedal (noStages, 48000.0);
     const float nan = std::nanf ("");
     EXPECT_TRUE (allFinite (render (noStages, input, nan, nan, Extras { nan, nan, nan, nan })));
+}
+
+TEST (AmpsFamily, EveryAmpHasTheToneStackControls)
+{
+    for (int id = 12; id <= 16; ++id)
+    {
+        const auto* info = findPedalInfo (id);
+        ASSERT_NE (info, nullptr) << id;
+        const char* names[] = { "Bass", "Mid", "Treble" };
+        for (int i = 0; i < 3; ++i)
+        {
+            const auto& extra = info->extraControl (i);
+            ASSERT_NE (extra.name, nullptr) << id;
+            EXPECT_STREQ (extra.name, names[i]);
+            EXPECT_EQ (extra.spec.kind, ControlSpec::Kind::linear);
+            EXPECT_EQ (extra.spec.minValue, -12.0f);
+            EXPECT_EQ (extra.spec.maxValue, 12.0f);
+            EXPECT_EQ (extra.defaultValue, 0.5f);
+        }
+        EXPECT_EQ (info->extraControl (3).name, nullptr);
+        EXPECT_FALSE (info->showsReduction);
+    }
+
+    // Each creator builds its own voice: the five models sound different.
+    const auto input = noise (48000.0, 0.02, 0.3f);
+    std::vector<std::vector<float>> outputs;
+    for (int id = 12; id <= 16; ++id)
+    {
+        auto pedal = findPedalInfo (id)->create();
+        preparePedal (*pedal, 48000.0);
+        auto audio = input;
+        run (*pedal, audio, 0.5f, 0.5f);
+        for (const auto& other : outputs)
+            EXPECT_NE (audio.left, other) << id;
+        outputs.push_back (audio.left);
+    }
 }

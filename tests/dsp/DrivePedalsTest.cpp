@@ -36,6 +36,7 @@ TEST_P (DriveModel, FiniteAndBoundedAtEveryRate) { expectFiniteAndBoundedAtEvery
 TEST_P (DriveModel, SafeBeforePrepare) { expectSafeBeforePrepare (GetParam()); }
 TEST_P (DriveModel, NonFiniteKnobsAreClamped) { expectNonFiniteKnobsClamped (GetParam()); }
 TEST_P (DriveModel, ResetRestoresFreshState) { expectResetRestoresFreshState (GetParam()); }
+TEST_P (DriveModel, ReprepareMatchesFresh) { expectReprepareMatchesFresh (GetParam()); }
 TEST_P (DriveModel, DriveGlides) { expectDriveGlides (GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P (Drive, DriveModel, ::testing::ValuesIn (driveModels), caseName);

@@ -24,7 +24,6 @@ namespace
 template <typename PedalClass>
 std::unique_ptr<Pedal> make() { return std::make_unique<PedalClass>(); }
 
-constexpr double pi = 3.14159265358979323846;
 
 const ModelCase extremeModels[] = {
     { "Chainsaw", make<trov::dsp::ChainsawPedal>, 4.0f, 1000.0, 1.0e-5f, 0.0f },
@@ -42,6 +41,7 @@ TEST_P (ExtremeModel, FiniteAndBoundedAtEveryRate) { expectFiniteAndBoundedAtEve
 TEST_P (ExtremeModel, SafeBeforePrepare) { expectSafeBeforePrepare (GetParam()); }
 TEST_P (ExtremeModel, NonFiniteKnobsAreClamped) { expectNonFiniteKnobsClamped (GetParam()); }
 TEST_P (ExtremeModel, ResetRestoresFreshState) { expectResetRestoresFreshState (GetParam()); }
+TEST_P (ExtremeModel, ReprepareMatchesFresh) { expectReprepareMatchesFresh (GetParam()); }
 TEST_P (ExtremeModel, DriveGlides) { expectDriveGlides (GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P (Extreme, ExtremeModel, ::testing::ValuesIn (extremeModels), caseName);
@@ -145,6 +145,64 @@ TEST (FoldPedal, OneFoldIsAHalfLevelSine)
     std::copy (audio.left.end() - (long) settled.size(), audio.left.end(), settled.left.begin());
     std::copy (audio.right.end() - (long) settled.size(), audio.right.end(), settled.right.begin());
     EXPECT_NEAR (peak (settled), 0.5f, 0.005f);
+}
+
+TEST (FoldPedal, LoudFoldsFollowTheSineChain)
+{
+    // The folds written out in double precision, with the 15 Hz high-pass as a trapezoidal
+    // one-pole. Six chained sines multiply float rounding by up to pi^5, so the pedal strays
+    // by up to about 1e-5 where the chain is steepest.
+    const double rate = 48000.0;
+    for (float drive : { 0.0f, 0.5f })
+        for (float folds : { 0.0f, 0.3f, 0.5f, 1.0f })
+        {
+            trov::dsp::FoldPedal pedal;
+            preparePedal (pedal, rate);
+            auto audio = sine (rate, 220.0, 0.9f, 0.05);
+            const auto input = audio.left;
+            run (pedal, audio, drive, folds);
+
+            const double gain = (double) trov::dsp::decibelsToGain (30.0f * drive);
+            const double amount = 1.0f + 5.0f * folds;
+            const int whole = std::clamp ((int) amount, 1, 6);
+            const double fraction = whole < 6 ? amount - whole : 0.0;
+            const double g = std::tan (pi * 15.0 / rate), coefficient = g / (1.0 + g);
+            double state = 0.0, worst = 0.0;
+            for (size_t i = 0; i < input.size(); ++i)
+            {
+                double y = std::sin (0.5 * pi * gain * input[i]);
+                for (int k = 1; k < whole; ++k)
+                    y = std::sin (pi * y);
+                y += (std::sin (pi * y) - y) * fraction;
+                const double v = (y - state) * coefficient, low = v + state;
+                state = low + v;
+                worst = std::max (worst, std::fabs (0.5 * (y - low) - audio.left[i]));
+            }
+            EXPECT_LT (worst, 1.0e-4) << "drive " << drive << " folds " << folds;
+        }
+}
+
+TEST (FoldPedal, ChunkSizeDoesNotMatterWhileFoldsMoves)
+{
+    // Samples are folded in batches; a glide of Folds across whole numbers must come out the
+    // same whether the engine calls once per sample or once per 32.
+    auto render = [] (int chunk)
+    {
+        trov::dsp::FoldPedal pedal;
+        preparePedal (pedal, 48000.0);
+        auto audio = noise (48000.0, 0.04, 0.8f, 13);
+        const size_t half = audio.size() / 2;
+        Stereo first (half), second (audio.size() - half);
+        std::copy (audio.left.begin(), audio.left.begin() + (long) half, first.left.begin());
+        std::copy (audio.right.begin(), audio.right.begin() + (long) half, first.right.begin());
+        std::copy (audio.left.begin() + (long) half, audio.left.end(), second.left.begin());
+        std::copy (audio.right.begin() + (long) half, audio.right.end(), second.right.begin());
+        run (pedal, first, 0.4f, 0.05f, chunk);
+        run (pedal, second, 0.4f, 0.95f, chunk);
+        first.left.insert (first.left.end(), second.left.begin(), second.left.end());
+        return first.left;
+    };
+    EXPECT_EQ (render (1), render (32));
 }
 
 TEST (PushPedal, DriveZeroPassesBitExact)

@@ -143,6 +143,28 @@ inline void expectResetRestoresFreshState (const ModelCase& model)
     EXPECT_EQ (a.right, b.right);
 }
 
+// The engine prepares again at another rate when the oversampling changes; nothing designed
+// for the old rate may survive.
+inline void expectReprepareMatchesFresh (const ModelCase& model)
+{
+    auto moved = model.create();
+    preparePedal (*moved, 48000.0);
+    auto warmUp = noise (48000.0, 0.02, 1.0f, 3);
+    run (*moved, warmUp, 0.3f, 0.6f);
+    moved->prepare (192000.0);
+    moved->reset();
+
+    auto fresh = model.create();
+    preparePedal (*fresh, 192000.0, 48000.0);
+
+    auto a = noise (192000.0, 0.02, 0.5f, 5);
+    auto b = a;
+    run (*moved, a, 0.3f, 0.6f, 128);
+    run (*fresh, b, 0.3f, 0.6f, 128);
+    EXPECT_EQ (a.left, b.left);
+    EXPECT_EQ (a.right, b.right);
+}
+
 inline double rmsDifference (const std::vector<float>& x, const std::vector<float>& y, size_t from, size_t to)
 {
     double sum = 0.0;
