@@ -109,7 +109,7 @@ const FactoryPedalPresetRow factoryPedalPresetTable[numFactoryPedalPresetRows] =
     { "Chord", "A Minor", "d=A2 c=minor decay=3s l=-8" },
     { "Chord", "In Key Sevenths", "d=D3 c=min7 decay=6s scale=minor root=d mix=40" },
     { "Chord", "Fifth Stab", "d=C3 c=fifth decay=250ms l=-1 mix=60" },
-    { "Bell", "Chime", "d=C5 c=2s l=-6" },
+    { "Bell", "Chime", "d=C5 c=2s l=-9" },
     { "Bell", "Gong", "d=F#1 c=6s l=-18" },
     { "Bell", "Glass", "d=G5 c=1.2s l=-4" },
     { "Comp", "Gentle", "d=-10 c=300ms ratio=2" },
@@ -201,6 +201,6 @@ const FactoryPedalPresetRow factoryPedalPresetTable[numFactoryPedalPresetRows] =
     { "Push", "Treble Boost", "d=50 c=85" },
     { "Filter", "Open", "d=10 c=95" },
     { "Filter", "Half Shut", "d=25 c=55" },
-    { "Filter", "Resonant Low", "d=85 c=30" },
+    { "Filter", "Resonant Low", "d=85 c=30 l=-1" },
 };
 } // namespace trov

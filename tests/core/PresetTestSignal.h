@@ -1,7 +1,8 @@
 #pragma once
 
-// A few bars of music for listening to presets by numbers: a decaying sawtooth bass line,
-// a pitch-swept kick, a snare and off-beat hats, at 120 BPM, mono, scaled to a given RMS level.
+// A few bars of music for judging presets by numbers: a decaying sawtooth bass line, a strummed
+// A minor chord, a pitch-swept kick, a snare and off-beat hats, at 120 BPM, mono, scaled to a
+// given RMS level.
 
 #include <cmath>
 #include <cstdint>
@@ -14,6 +15,7 @@ inline std::vector<float> musicalTestSignal (double rate, double seconds, float 
     constexpr double pi = 3.14159265358979323846;
     constexpr double eighth = 0.25; // seconds at 120 BPM
     static constexpr double bassNotes[] = { 55.0, 55.0, 65.41, 55.0, 82.41, 73.42, 55.0, 49.0 };
+    static constexpr double chordNotes[] = { 220.0, 261.63, 329.63 };
 
     const auto n = (size_t) (rate * seconds);
     std::vector<float> out (n, 0.0f);
@@ -26,6 +28,7 @@ inline std::vector<float> musicalTestSignal (double rate, double seconds, float 
     };
 
     double bassPhase = 0.0, kickPhase = 0.0, previousNoise = 0.0;
+    double chordPhases[3] {};
     for (size_t i = 0; i < n; ++i)
     {
         const double t = (double) i / rate;
@@ -43,6 +46,15 @@ inline std::vector<float> musicalTestSignal (double rate, double seconds, float 
         kickPhase -= std::floor (kickPhase);
         const double kick = std::sin (2.0 * pi * kickPhase) * std::exp (-inBeat / 0.18);
 
+        double chord = 0.0;
+        for (int k = 0; k < 3; ++k)
+        {
+            chordPhases[k] += chordNotes[k] * (1.0 + 0.002 * k) / rate;
+            chordPhases[k] -= std::floor (chordPhases[k]);
+            chord += 2.0 * chordPhases[k] - 1.0;
+        }
+        chord *= std::exp (-inBeat / 0.35) / 3.0;
+
         const double white = noise();
         const double bright = white - previousNoise; // a first difference: hats have no body
         previousNoise = white;
@@ -52,7 +64,7 @@ inline std::vector<float> musicalTestSignal (double rate, double seconds, float 
         const double snareTime = std::fmod (inBar - 2.0 * eighth + 8.0 * eighth, 4.0 * eighth);
         const double snare = (0.7 * white + 0.5 * std::sin (2.0 * pi * 185.0 * snareTime)) * std::exp (-snareTime / 0.1);
 
-        out[i] = (float) (0.6 * bass + 0.35 * kick + 0.3 * snare + 0.2 * hat);
+        out[i] = (float) (0.6 * bass + 0.4 * chord + 0.35 * kick + 0.3 * snare + 0.2 * hat);
     }
 
     double sum = 0.0;
