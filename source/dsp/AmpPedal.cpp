@@ -154,7 +154,7 @@ void AmpPedal::processSamples (float* left, float* right, int numSamples)
         {
             const StereoLanes u = block[i];
             const StereoLanes a = absOf (u);
-            envelope += (a - envelope) * (a > envelope ? attack : release);
+            envelope += (a - envelope) * selectLanes (a > envelope, attack, release);
             const StereoLanes p = fastTanh (u * powerDrive / (envelope * sag + 1.0f));
             const StereoLanes out = low2.process (low1.process (body.process (high.process (p)))) * outputGain;
             left[i] = out[0];

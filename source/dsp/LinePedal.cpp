@@ -31,12 +31,14 @@ void LinePedal::prepare (double rate)
     prepareLines();
     linesPrepared = true;
     clearPending = true;
+    clearedSoFar = 0;
     clearLines();
 }
 
 void LinePedal::reset()
 {
     clearPending = true;
+    clearedSoFar = 0;
     // The shared fallback buffer is outside the pool; clear it here so a non-finite
     // value written into it cannot survive a reset.
     std::fill (std::begin (fallback), std::end (fallback), 0.0f);
@@ -68,8 +70,19 @@ void LinePedal::clearPendingMemory()
 {
     if (! clearPending)
         return;
-    if (lineMemory != nullptr && lineMemoryUsed > 0)
-        std::memset (lineMemory, 0, sizeof (float) * (size_t) lineMemoryUsed);
+    if (lineMemory != nullptr && lineMemoryUsed > clearedSoFar)
+        std::memset (lineMemory + clearedSoFar, 0, sizeof (float) * (size_t) (lineMemoryUsed - clearedSoFar));
+    clearedSoFar = 0;
     clearPending = false;
+}
+
+int LinePedal::clearPendingMemoryPart (int maxFloats) noexcept
+{
+    if (! hasPendingClear() || maxFloats <= 0)
+        return 0;
+    const int count = std::min (maxFloats, lineMemoryUsed - clearedSoFar);
+    std::memset (lineMemory + clearedSoFar, 0, sizeof (float) * (size_t) count);
+    clearedSoFar += count;
+    return count;
 }
 } // namespace trov::dsp

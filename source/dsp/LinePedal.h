@@ -30,6 +30,13 @@ public:
     virtual void clearLines() = 0;
 
     int getLineMemoryUsed() const noexcept { return lineMemoryUsed; }
+
+    // The used memory still waits to be zeroed before the next output. A host can clear it
+    // in portions ahead of the first process() so no single block pays for megabytes of
+    // zeroing; what the pedal outputs is the same either way.
+    bool hasPendingClear() const noexcept { return clearPending && lineMemory != nullptr && lineMemoryUsed > clearedSoFar; }
+    // Zeroes up to maxFloats more of the pending region; returns how many it zeroed.
+    int clearPendingMemoryPart (int maxFloats) noexcept;
     // Lines hold a valid buffer (pool or fallback) only once prepare() has carved them;
     // before that process() must leave the audio untouched.
     bool linesReady() const noexcept { return linesPrepared; }
@@ -48,6 +55,7 @@ protected:
     std::vector<float> ownMemory;
     float fallback[8] {};
     bool linesPrepared = false;
+    int clearedSoFar = 0; // floats of the pending region already zeroed
 };
 
 // Four-point cubic read d samples back; the sample written last is 1 sample back.

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+namespace trov
+{
+struct StereoPeak
+{
+    float peak = 0.0f; // largest absolute sample; 0 when any sample is not finite
+    bool finite = true;
+};
+
+// Largest absolute sample of both channels, and whether all of them are finite, in one
+// pass. For non-negative floats the bit patterns order like the values, and every NaN or
+// infinity lies above the largest finite pattern, so an integer maximum answers both;
+// integer reductions also vectorise where float ones (without fast-math) do not.
+inline StereoPeak scanPeak (const float* left, const float* right, int n) noexcept
+{
+    std::uint32_t largest = 0;
+    for (int i = 0; i < n; ++i)
+    {
+        std::uint32_t l, r;
+        std::memcpy (&l, left + i, sizeof l);
+        std::memcpy (&r, right + i, sizeof r);
+        l &= 0x7fffffffu;
+        r &= 0x7fffffffu;
+        const std::uint32_t m = l > r ? l : r;
+        largest = m > largest ? m : largest;
+    }
+
+    constexpr std::uint32_t infinityBits = 0x7f800000u;
+    if (largest >= infinityBits)
+        return { 0.0f, false };
+    float peak;
+    std::memcpy (&peak, &largest, sizeof peak);
+    return { peak, true };
+}
+} // namespace trov
