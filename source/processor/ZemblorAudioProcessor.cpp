@@ -56,8 +56,7 @@ ZemblorAudioProcessor::ZemblorAudioProcessor()
     scratchLeft.assign (chunkSize, 0.0f);
     scratchRight.assign (chunkSize, 0.0f);
 
-    // The undo history over paramObjects is created here, then the morph ends are set to -1
-    // and the history's hooks for the modulation state are connected.
+    createHistory();
 
     startTimer (50);
 }
@@ -84,6 +83,8 @@ ZemblorAudioProcessor::~ZemblorAudioProcessor()
 
         juce::Thread::sleep (1);
     }
+
+    history.reset();
 }
 
 juce::AudioProcessorParameter* ZemblorAudioProcessor::getBypassParameter() const
@@ -355,7 +356,10 @@ void ZemblorAudioProcessor::setStateInformation (const void* data, int sizeInByt
     const auto xml = getXmlFromBinary (data, sizeInBytes);
 
     if (xml != nullptr && xml->hasTagName (parameters.state.getType()))
+    {
         parameters.replaceState (juce::ValueTree::fromXml (*xml));
+        history->undoManager.clearUndoHistory();
+    }
 }
 
 //==============================================================================

@@ -2,12 +2,14 @@
 
 #include "BoardEngine.h"
 #include "BoardParams.h"
+#include "ParamHistory.h"
 #include "ParamSpecs.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <array>
 #include <atomic>
+#include <memory>
 #include <vector>
 
 // The host-facing object of the effect, the same in the plug-in and the program. On the
@@ -72,7 +74,32 @@ public:
     std::array<juce::RangedAudioParameter*, trov::paramCount> paramObjects {};
     std::array<std::atomic<float>*, trov::paramCount> rawValues {};
 
-    // The undo history over all 90 parameters goes here, destroyed first by the destructor.
+    // The undo history over all 90 parameters; destroyed first by the destructor.
+    std::unique_ptr<trov::ParamHistory> history;
+
+    // Undo and redo of the history, refused while a gesture or a transaction is open.
+    bool undo();
+    bool redo();
+
+    // Slot operations (message thread), each one undo step; nothing for a slot outside 0..5.
+    // Steps the slot to the next (direction > 0) or previous model, wrapping at both ends.
+    void stepSlotType (int slot, int direction);
+    // Moves slot from to position to; the slots between shift by one toward from.
+    void moveSlot (int from, int to);
+    void swapSlots (int a, int b);
+    // setSlotType, then the model's default Mix.
+    void setSlotTypeWithDefaults (int slot, int typeId);
+    // Sets the model and its extras' defaults; a new model also clears the slot's preset
+    // name and modulation.
+    void setSlotType (int slot, int typeId);
+
+    // The modulation state's part of a history snapshot, and its restore from a snapshot
+    // tail of any length.
+    void captureModulationState (std::vector<float>& snapshot) const;
+    void restoreModulationState (const float* values, size_t count);
+    // Exchanges or clears the modulation columns of slots (callers hold a transaction).
+    void swapSlotModulation (int a, int b);
+    void clearSlotModulation (int slot);
 
 private:
     std::atomic<bool> shuttingDown { false };
@@ -106,6 +133,11 @@ private:
     float renderValue (int index, const float* sources) const noexcept;
     int oversamplingIndex() const noexcept;
     void updateLatency();
+
+    void createHistory();
+    // Parameter i's current value in real units, as the history reads it.
+    float realValue (int index) const;
+    int slotTypeOf (int slot) const;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZemblorAudioProcessor)
 };
