@@ -122,9 +122,12 @@ bool ZemblorAudioProcessorEditor::closeTopLayer()
 
 void ZemblorAudioProcessorEditor::stepHistory (bool redo)
 {
-    // Undo and redo go to the processor's history, refused while a parameter gesture or a
-    // history transaction is open. Until the processor carries that history the keys are
-    // consumed and change nothing.
-    juce::ignoreUnused (redo);
+    // The history refuses while a parameter gesture or a transaction is open; the board
+    // follows either way.
+    if (redo)
+        board.redo();
+    else
+        board.undo();
+
     content.refreshFromProcessor();
 }

@@ -183,6 +183,32 @@ TEST_F (EditorWindowTest, TheColourPanelDrawsInTheLookAndEscapeClosesIt)
     EXPECT_FALSE (panel.isVisible());
 }
 
+TEST_F (EditorWindowTest, CtrlZUndoesCtrlShiftZRedoesAndNeitherWhileAGestureIsOpen)
+{
+    OpenEditor open (1.0f);
+    auto& editor = *open.editor;
+    auto& processor = open.processor;
+    constexpr int output = 73;
+    const auto ctrl = juce::ModifierKeys::ctrlModifier;
+    const auto shift = juce::ModifierKeys::shiftModifier;
+    const auto undoKey = juce::KeyPress ('z', ctrl, 'z');
+    const auto redoKey = juce::KeyPress ('Z', juce::ModifierKeys (ctrl | shift), 'Z');
+
+    processor.setParameterValue (output, -6.0f);
+    ASSERT_FLOAT_EQ (processor.rawValues[output]->load(), -6.0f);
+
+    EXPECT_TRUE (editor.keyPressed (undoKey));
+    EXPECT_FLOAT_EQ (processor.rawValues[output]->load(), 0.0f);
+    EXPECT_TRUE (editor.keyPressed (redoKey));
+    EXPECT_FLOAT_EQ (processor.rawValues[output]->load(), -6.0f);
+
+    // A knob being dragged: the key is consumed, nothing is undone.
+    processor.paramObjects[output]->beginChangeGesture();
+    EXPECT_TRUE (editor.keyPressed (undoKey));
+    EXPECT_FLOAT_EQ (processor.rawValues[output]->load(), -6.0f);
+    processor.paramObjects[output]->endChangeGesture();
+}
+
 TEST_F (EditorWindowTest, UndoAndRedoKeysAreConsumedAndOtherKeysPassOn)
 {
     OpenEditor open (1.0f);
