@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#if defined(__GLIBC__)
+#if defined(__GLIBC__) && ! defined(__SANITIZE_ADDRESS__)
 #include <malloc.h>
 #endif
 
@@ -381,47 +381,68 @@ TEST_F (ParamHistoryTest, NonFiniteParameterValueIsReadAsItsDefault)
 
 // One step holds two whole snapshots, so the history bounds its memory by its number of
 // steps. Measured with a board-sized snapshot: 90 parameters and a tail of 718 values.
-TEST (ParamHistoryMemory, StepsAreBoundedAndTheirCostIsKnown)
+class ParamHistoryMemory : public testing::Test
 {
-#if ! defined(__GLIBC__)
-    GTEST_SKIP() << "heap statistics come from glibc";
+protected:
+    static constexpr int boardParameters = 90, tailLength = 718;
+
+    void SetUp() override
+    {
+        history.captureExtra = [] (std::vector<float>& snapshot) { snapshot.resize (snapshot.size() + tailLength, -1.0f); };
+        ASSERT_EQ (history.takeSnapshot().size(), (size_t) (boardParameters + tailLength));
+    }
+
+    // Every call records one step.
+    void step() { drag (*processor.gain, { (float) (++steps % 97 + 1) / 100.0f }); }
+
+    int storedSteps() const { return history.undoManager.getNumberOfUnitsTakenUpByStoredCommands(); }
+
+    SmallProcessor processor { boardParameters - 5 };
+    ParamHistory history { processor.watched() };
+    int steps = 0;
+};
+
+TEST_F (ParamHistoryMemory, KeepsTheLatestStepsUpToItsLimit)
+{
+    for (int i = 0; i < ParamHistory::maxStoredSteps + 50; ++i)
+        step();
+
+    EXPECT_EQ (storedSteps(), ParamHistory::maxStoredSteps);
+    EXPECT_EQ (undoAll (history), ParamHistory::maxStoredSteps);
+    // The oldest step left is the 51st: undoing it brings back the value of the 50th.
+    EXPECT_FLOAT_EQ (processor.gain->get(), -24.0f + 36.0f * (float) (50 % 97 + 1) / 100.0f);
+}
+
+TEST_F (ParamHistoryMemory, StepCostAndWorstCaseAreSmall)
+{
+#if ! defined(__GLIBC__) || defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "heap statistics come from glibc's allocator";
 #else
     const auto heapInUse = [] { return mallinfo2().uordblks; };
-    constexpr int boardParameters = 90, tailLength = 718;
-    SmallProcessor processor (boardParameters - 5);
-    ParamHistory history (processor.watched());
-    history.captureExtra = [] (std::vector<float>& snapshot) { snapshot.resize (snapshot.size() + tailLength, -1.0f); };
-    ASSERT_EQ (history.takeSnapshot().size(), (size_t) (boardParameters + tailLength));
-
-    auto step = [&] (int i) { drag (*processor.gain, { (float) (i % 97 + 1) / 100.0f }); };
-    step (0);
+    step();
 
     const auto heapBefore = heapInUse();
     constexpr int measured = 100;
-    for (int i = 1; i <= measured; ++i)
-        step (i);
+    for (int i = 0; i < measured; ++i)
+        step();
     const double bytesPerStep = (double) (heapInUse() - heapBefore) / measured;
 
     const double snapshotBytes = (boardParameters + tailLength) * sizeof (float);
     EXPECT_GE (bytesPerStep, 2.0 * snapshotBytes);
     EXPECT_LT (bytesPerStep, 2.0 * snapshotBytes + 512.0);
 
-    int next = measured + 1;
-    for (; next < ParamHistory::maxStoredSteps + 50; ++next)
-        step (next);
-    EXPECT_EQ (history.undoManager.getNumberOfUnitsTakenUpByStoredCommands(), ParamHistory::maxStoredSteps);
-
     // Worst case: a full history plus as many redo steps that a new change discarded, which
     // JUCE keeps aside until the next discard.
+    while (storedSteps() < ParamHistory::maxStoredSteps)
+        step();
     EXPECT_EQ (undoAll (history), ParamHistory::maxStoredSteps);
     for (int i = 0; i < ParamHistory::maxStoredSteps + 50; ++i)
-        step (next++);
+        step();
+
     const double worstBytes = (double) (heapInUse() - heapBefore);
     EXPECT_LT (worstBytes, 2.05 * ParamHistory::maxStoredSteps * bytesPerStep);
     EXPECT_LT (20.0 * worstBytes, 200.0e6);
     std::printf ("[ history ] one step %.0f bytes; worst case %.2f MB per history, %.0f MB for 20\n",
                  bytesPerStep, worstBytes / 1.0e6, 20.0 * worstBytes / 1.0e6);
-
-    EXPECT_EQ (undoAll (history), ParamHistory::maxStoredSteps);
 #endif
 }
