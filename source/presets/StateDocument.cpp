@@ -35,10 +35,10 @@ const juce::XmlElement* firstChild (const juce::XmlElement& parent, const char* 
     return nullptr;
 }
 
+// The number an attribute holds; nothing when it is missing, no number or not finite.
 std::optional<float> finiteAttribute (const juce::XmlElement& element, const juce::String& name)
 {
-    const auto value = (float) element.getDoubleAttribute (name);
-    return std::isfinite (value) ? std::optional<float> (value) : std::nullopt;
+    return leadingNumber (element.getStringAttribute (name));
 }
 
 // Only Unicode scalar values: XML character references can name any number, and JUCE
@@ -144,7 +144,7 @@ void readRanges (const juce::XmlElement& ranges, StateDocument& document)
 
         const int source = sourceOfParameter (paramIndexForId (range->getStringAttribute ("by")));
         const int target = targetOfParameter (paramIndexForId (range->getStringAttribute ("on")));
-        const auto depth = finiteAttribute (*range, "depth");
+        const auto depth = range->hasAttribute ("depth") ? finiteAttribute (*range, "depth") : std::optional<float> (0.0f);
 
         if (source < 0 || target < 0 || ! depth)
             continue;
@@ -162,8 +162,7 @@ void readRanges (const juce::XmlElement& ranges, StateDocument& document)
         modulation.endCaptured[(size_t) e] = true;
 
         for (int t = 0; t < modTargetCount; ++t)
-            if (end->hasAttribute (targetId (t)))
-                if (const auto value = finiteAttribute (*end, targetId (t)))
+            if (const auto value = finiteAttribute (*end, targetId (t)))
                     modulation.ends[(size_t) e][(size_t) t] = std::clamp (*value, 0.0f, 1.0f);
     }
 
@@ -197,7 +196,7 @@ std::optional<StateDocument> readStateDocument (const juce::XmlElement& xml, boo
             labels.slotPresetNames[(size_t) i] = textAttribute (xml, "slotPreset" + juce::String (i + 1));
 
         const auto scale = finiteAttribute (xml, "uiScale");
-        labels.uiScale = scale && xml.hasAttribute ("uiScale") ? std::clamp (*scale, 0.5f, 2.0f) : 1.0f;
+        labels.uiScale = scale ? std::clamp (*scale, 0.5f, 2.0f) : 1.0f;
         labels.presetName = textAttribute (xml, "preset");
     }
 

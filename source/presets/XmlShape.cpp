@@ -142,10 +142,51 @@ bool startTag (Scanner& in, std::string_view& tagName, bool& selfClosing)
             return false;
     }
 }
+
+// Every character reference ("&#65;", "&#x41;") names a Unicode character: JUCE reads
+// longer ones into an int that overflows.
+bool characterReferencesFit (const char* utf8, size_t numBytes)
+{
+    const std::string_view text (utf8, numBytes);
+
+    for (auto at = text.find ("&#"); at != std::string_view::npos; at = text.find ("&#", at + 2))
+    {
+        size_t i = at + 2;
+        const bool hex = i < text.size() && (text[i] == 'x' || text[i] == 'X');
+        i += hex ? 1 : 0;
+        unsigned long value = 0;
+
+        for (; i < text.size(); ++i)
+        {
+            const char c = text[i];
+            int digit = -1;
+
+            if (c >= '0' && c <= '9')
+                digit = c - '0';
+            else if (hex && c >= 'a' && c <= 'f')
+                digit = c - 'a' + 10;
+            else if (hex && c >= 'A' && c <= 'F')
+                digit = c - 'A' + 10;
+
+            if (digit < 0)
+                break;
+
+            value = value * (hex ? 16u : 10u) + (unsigned long) digit;
+
+            if (value > 0x10ffff)
+                return false;
+        }
+    }
+
+    return true;
+}
 } // namespace
 
 bool hasSafeXmlShape (const char* utf8, size_t numBytes, int maximumDepth)
 {
+    if (! characterReferencesFit (utf8, numBytes))
+        return false;
+
     Scanner in (utf8, numBytes);
     std::vector<std::string_view> open;
     bool rootDone = false;

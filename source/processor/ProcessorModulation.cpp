@@ -14,6 +14,9 @@ using trov::dsp::clamp01;
 namespace
 {
 constexpr auto relaxed = std::memory_order_relaxed;
+
+// The audio thread reads the tables without a lock.
+static_assert (std::atomic<float>::is_always_lock_free && std::atomic<bool>::is_always_lock_free);
 } // namespace
 
 //==============================================================================

@@ -51,7 +51,37 @@ std::optional<float> leadingNumber (const juce::String& text)
     if (! startsWithNumber)
         return {};
 
-    return finite (t.getDoubleValue());
+    bool point = false;
+
+    for (; isDigit (t[i]) || (t[i] == '.' && ! point); ++i)
+        point = point || t[i] == '.';
+
+    auto number = t.substring (0, i);
+
+    // JUCE's reader overflows an int on a long exponent; no float needs more than two of
+    // its digits, so a longer one is cut to five (still infinite or zero).
+    int e = i + 1;
+
+    if (t[e] == '+' || t[e] == '-')
+        ++e;
+
+    if ((t[i] == 'e' || t[i] == 'E') && isDigit (t[e]))
+    {
+        const int digitsStart = e;
+
+        while (t[e] == '0')
+            ++e;
+
+        const int significant = e;
+
+        while (isDigit (t[e]))
+            ++e;
+
+        const auto exponent = e - significant > 5 ? juce::String ("99999") : t.substring (significant, e);
+        number << "e" << t.substring (i + 1, digitsStart) << (exponent.isEmpty() ? juce::String ("0") : exponent);
+    }
+
+    return finite (number.getDoubleValue());
 }
 
 juce::String formatFrequency (float hz)

@@ -339,7 +339,7 @@ TEST_F (StateDocumentTest, LoadsTakeWhatTheyCanAndLimitIt)
               EXPECT_EQ (p.slotPresetNames[0], "");
           } },
         { "names keep only Unicode characters",
-          documentWith ("preset=\"&#x110000;B&#xD800;oard \xe2\x82\xac\"", "<Ranges name3=\"&#4294967295;Pad\"/>"),
+          documentWith ("preset=\"B&#xD800;oard \xe2\x82\xac\"", "<Ranges name3=\"&#xDFFF;Pad\"/>"),
           [] (const ZemblorAudioProcessor& p)
           {
               EXPECT_EQ (p.presetName, juce::String (juce::CharPointer_UTF8 ("Board \xe2\x82\xac")));
@@ -428,6 +428,8 @@ TEST_F (StateDocumentTest, ABlobThatHoldsNoDocumentChangesNothing)
         { "a byte that starts no UTF-8 character", blobOf ("<Zemblor preset=\"\xff\xfe\"><Parameters/></Zemblor>") },
         { "an overlong UTF-8 form", blobOf ("<Zemblor preset=\"\xc0\xafA\"><Parameters/></Zemblor>") },
         { "a UTF-8 surrogate", blobOf ("<Zemblor preset=\"\xed\xa0\x80\"><Parameters/></Zemblor>") },
+        { "a character reference beyond Unicode", blobOf ("<Zemblor preset=\"&#x110000;\"><Parameters/></Zemblor>") },
+        { "a character reference too long for JUCE's int", blobOf ("<Zemblor preset=\"&#99999999999;\"><Parameters/></Zemblor>") },
         { "a UTF-8 character cut by the end", blobOf ("<Zemblor><Parameters/></Zemblor>\xe2\x82") },
     };
 

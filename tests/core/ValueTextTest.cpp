@@ -112,6 +112,11 @@ TEST (ValueText, TypedTextGivesARealValueOrNone)
         { slot1Drive, "inf", none },
         { slot1Drive, "-inf", none },
         { slot1Drive, "1e40", none },
+        { slot1Drive, "5e0000000000001", 0.5f }, // exponents longer than JUCE's int reader takes
+        { slot1Drive, "1e-99999999999", 0.0f },
+        { slot1Drive, "1e99999999999", none },
+        { slot1Drive, "2.5e1x", 0.25f },
+        { slot1Drive, "7e", 0.07f },
         { input, "+3 dB", 3.0f },
         { input, "-12.5", -12.5f },
         { input, "loud", none },

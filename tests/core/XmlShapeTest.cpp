@@ -39,6 +39,9 @@ TEST (XmlShape, TakesWellFormedDocumentsAndRefusesWhatJucesParserCannotBeTrusted
         { "nothing", "", false },
         { "white space only", "  \n", false },
         { "a tag without a name", "<>", false },
+        { "character references up to U+10FFFF", "<Z a=\"&#1114111;&#x10FFFF;&#0000065;\"/>", true },
+        { "a character reference beyond", "<Z a=\"&#1114112;\"/>", false },
+        { "a hexadecimal one beyond", "<Z>&#x7fffffff;</Z>", false },
     };
 
     for (const auto& c : cases)
