@@ -6,7 +6,9 @@
 #include "StateDocument.h"
 #include "StateHandOver.h"
 
+#include <algorithm>
 #include <mutex>
+#include <numeric>
 
 namespace
 {
@@ -138,20 +140,29 @@ void ZemblorAudioProcessor::loadDocument (trov::StateDocument document, bool cle
 
 void ZemblorAudioProcessor::replaceParameters (const trov::StateDocument& document)
 {
+    // In the order of ids, as the parameter tree lists its own: a loaded board saves as it
+    // was loaded.
+    static const auto idOrder = []
+    {
+        std::array<int, trov::paramCount> order {};
+        std::iota (order.begin(), order.end(), 0);
+        std::sort (order.begin(), order.end(), [] (int a, int b) { return juce::String (paramSpecs[a].id) < juce::String (paramSpecs[b].id); });
+        return order;
+    }();
+
     juce::ValueTree tree (parameters.state.getType());
 
-    for (int i = 0; i < trov::paramCount; ++i)
+    for (const int i : idOrder)
     {
-        if (const auto& value = document.parameters[(size_t) i])
-        {
-            juce::ValueTree entry ("PARAM");
-            entry.setProperty ("id", paramSpecs[i].id, nullptr);
-            entry.setProperty ("value", *value, nullptr);
-            tree.appendChild (entry, nullptr);
-        }
+        // A parameter the document does not list keeps its value (the tree would give it
+        // its default).
+        const auto& value = document.parameters[(size_t) i];
+        juce::ValueTree entry ("PARAM");
+        entry.setProperty ("id", paramSpecs[i].id, nullptr);
+        entry.setProperty ("value", value ? *value : currentRawValue (i), nullptr);
+        tree.appendChild (entry, nullptr);
     }
 
-    // Parameters the document does not list keep their values.
     parameters.replaceState (tree);
 }
 

@@ -39,6 +39,73 @@ std::optional<float> finiteAttribute (const juce::XmlElement& element, const juc
     return std::isfinite (value) ? std::optional<float> (value) : std::nullopt;
 }
 
+// Only Unicode scalar values: XML character references can name any number, and JUCE
+// keeps what they name in its UTF-8 strings, valid or not.
+juce::String validText (const juce::String& text)
+{
+    juce::String result;
+    result.preallocateBytes (text.getNumBytesAsUTF8());
+
+    for (auto p = text.getCharPointer(); ! p.isEmpty();)
+    {
+        const auto c = (juce::uint32) p.getAndAdvance();
+
+        if (c < 0xd800 || (c > 0xdfff && c <= 0x10ffff))
+            result += (juce::juce_wchar) c;
+    }
+
+    return result;
+}
+
+juce::String textAttribute (const juce::XmlElement& element, const juce::String& name)
+{
+    return validText (element.getStringAttribute (name));
+}
+
+// Strict UTF-8 (RFC 3629: shortest forms, no surrogates, at most U+10FFFF) up to the first
+// zero byte or the end. JUCE's string constructors size their buffers by decoding and then
+// copy the bytes, so malformed text would overrun them.
+bool isValidUtf8 (const unsigned char* bytes, size_t count)
+{
+    for (size_t i = 0; i < count && bytes[i] != 0;)
+    {
+        const unsigned char lead = bytes[i];
+
+        if (lead < 0x80)
+        {
+            ++i;
+            continue;
+        }
+
+        size_t extra = 0;
+        juce::uint32 value = 0, minimum = 0;
+
+        if ((lead & 0xe0) == 0xc0)      { extra = 1; value = lead & 0x1fu; minimum = 0x80; }
+        else if ((lead & 0xf0) == 0xe0) { extra = 2; value = lead & 0x0fu; minimum = 0x800; }
+        else if ((lead & 0xf8) == 0xf0) { extra = 3; value = lead & 0x07u; minimum = 0x10000; }
+        else
+            return false;
+
+        if (count - i <= extra)
+            return false;
+
+        for (size_t k = 1; k <= extra; ++k)
+        {
+            if ((bytes[i + k] & 0xc0) != 0x80)
+                return false;
+
+            value = (value << 6) | (bytes[i + k] & 0x3fu);
+        }
+
+        if (value < minimum || value > 0x10ffff || (value >= 0xd800 && value <= 0xdfff))
+            return false;
+
+        i += extra + 1;
+    }
+
+    return true;
+}
+
 juce::String targetId (int target)
 {
     return paramSpecs[parameterOfTarget (target)].id;
@@ -64,7 +131,7 @@ void readParameters (const juce::XmlElement& tree, StateDocument& document)
 void readRanges (const juce::XmlElement& ranges, StateDocument& document)
 {
     for (int i = 0; i < macroCount; ++i)
-        document.labels.macroNames[(size_t) i] = normaliseMacroName (i, ranges.getStringAttribute ("name" + juce::String (i + 1)));
+        document.labels.macroNames[(size_t) i] = normaliseMacroName (i, textAttribute (ranges, "name" + juce::String (i + 1)));
 
     auto& modulation = document.modulation;
 
@@ -195,11 +262,11 @@ std::optional<StateDocument> readStateDocument (const juce::XmlElement& xml, boo
         auto& labels = document.labels;
 
         for (int i = 0; i < slotCount; ++i)
-            labels.slotPresetNames[(size_t) i] = xml.getStringAttribute ("slotPreset" + juce::String (i + 1));
+            labels.slotPresetNames[(size_t) i] = textAttribute (xml, "slotPreset" + juce::String (i + 1));
 
         const auto scale = finiteAttribute (xml, "uiScale");
         labels.uiScale = scale && xml.hasAttribute ("uiScale") ? std::clamp (*scale, 0.5f, 2.0f) : 1.0f;
-        labels.presetName = xml.getStringAttribute ("preset");
+        labels.presetName = textAttribute (xml, "preset");
     }
 
     return document;
@@ -291,11 +358,14 @@ std::unique_ptr<juce::XmlElement> readHostBlob (const void* data, int sizeInByte
     if (length == 0 || length > 0x7fffffffu)
         return nullptr;
 
-    // A copy that ends in zeros: the UTF-8 reader may look one byte past a cut character.
     const auto count = std::min ((size_t) (sizeInBytes - headerSize), (size_t) length);
-    std::vector<char> textBytes (count + 4, 0);
-    std::memcpy (textBytes.data(), bytes + headerSize, count);
+    const auto* text = reinterpret_cast<const unsigned char*> (bytes + headerSize);
 
-    return parseStateText (juce::String (juce::CharPointer_UTF8 (textBytes.data())));
+    if (! isValidUtf8 (text, count))
+        return nullptr;
+
+    // The text ends at its terminating zero, or where the bytes end.
+    const auto end = std::find (text, text + count, (unsigned char) 0);
+    return parseStateText (juce::String::fromUTF8 (bytes + headerSize, (int) (end - text)));
 }
 } // namespace trov

@@ -55,7 +55,8 @@ std::unique_ptr<juce::XmlElement> parseStateText (const juce::String& text);
 constexpr int maximumNesting = 32;
 
 // Unwraps JUCE's binary XML ("VC2!", a little-endian length, the UTF-8 text): null for
-// fewer than 9 bytes, another magic, a length of 0 or above 2^31 - 1; a length beyond the
-// data is cut to the bytes present. The text then goes through parseStateText.
+// fewer than 9 bytes, another magic, a length of 0 or above 2^31 - 1, or text that is not
+// valid UTF-8; a length beyond the data is cut to the bytes present. The text then goes
+// through parseStateText.
 std::unique_ptr<juce::XmlElement> readHostBlob (const void* data, int sizeInBytes);
 } // namespace trov
