@@ -2,6 +2,9 @@
 
 #include "StateDocument.h"
 
+#include <charconv>
+#include <string>
+
 namespace trov
 {
 std::unique_ptr<juce::XmlElement> readPresetXml (const juce::File& file)
@@ -21,7 +24,66 @@ std::unique_ptr<juce::XmlElement> readPresetXml (const juce::File& file)
     if ((juce::int64) data.getSize() > maximumPresetFileBytes)
         return nullptr;
 
-    return parseStateText (data.toString());
+    // Checked as UTF-8 (other bytes are read as Windows-1252): MemoryBlock::toString would
+    // take the bytes as they are, and JUCE's UTF-8 reader walks past the end of a string
+    // with a broken sequence.
+    const auto text = juce::String::createStringFromData (data.getData(), (int) data.getSize());
+
+    // JUCE's parser loops for ever on a processing instruction followed by text inside an
+    // element ("<a><?x?>b"). Files written by JUCE escape every "<" after the root, so an
+    // instruction there means the file is not one of ours.
+    if (hasInstructionAfterRoot (text))
+        return nullptr;
+
+    return parseStateText (text);
+}
+
+namespace
+{
+template <typename Number>
+std::optional<Number> readLeading (const juce::String& text)
+{
+    const auto utf8 = text.trimStart().toStdString();
+    size_t start = 0;
+
+    // from_chars takes a minus sign but no plus.
+    if (! utf8.empty() && utf8[0] == '+' && (utf8.size() < 2 || utf8[1] != '-'))
+        start = 1;
+
+    Number value {};
+    const auto* first = utf8.data() + start;
+    const auto [end, error] = std::from_chars (first, utf8.data() + utf8.size(), value);
+
+    if (error != std::errc() || end == first)
+        return std::nullopt;
+
+    return value;
+}
+} // namespace
+
+bool hasInstructionAfterRoot (const juce::String& text)
+{
+    // The first "<" that is neither a declaration nor a comment or other "<!" form opens
+    // the root element.
+    for (int start = text.indexOfChar ('<'); start >= 0; start = text.indexOfChar (start + 1, '<'))
+    {
+        const auto next = text[start + 1];
+
+        if (next != '?' && next != '!')
+            return text.indexOf (start, "<?") >= 0;
+    }
+
+    return false;
+}
+
+std::optional<double> readNumberText (const juce::String& text)
+{
+    return readLeading<double> (text);
+}
+
+std::optional<long long> readIntegerText (const juce::String& text)
+{
+    return readLeading<long long> (text);
 }
 
 juce::MemoryBlock presetXmlData (const juce::XmlElement& element)

@@ -364,7 +364,8 @@ bool ZemblorAudioProcessor::loadPedalPreset (int slot, const PedalPresetEntry& e
         const juce::File file (juce::File::isAbsolutePath (entry.file) ? juce::File (entry.file) : juce::File());
         const auto xml = file.getFullPathName().isNotEmpty() ? trov::readPresetXml (file) : nullptr;
 
-        if (xml == nullptr || ! xml->hasTagName (pedalRootTag) || xml->getIntAttribute ("pedal") != model->id)
+        if (xml == nullptr || ! xml->hasTagName (pedalRootTag)
+            || trov::readIntegerText (xml->getStringAttribute ("pedal")).value_or (0) != model->id)
         {
             message = file.getFileName() + " is not a preset of " + modelName;
             return false;
@@ -372,7 +373,8 @@ bool ZemblorAudioProcessor::loadPedalPreset (int slot, const PedalPresetEntry& e
 
         const auto read = [&] (const char* name, float fallback, float low, float high)
         {
-            return xml->hasAttribute (name) ? clampedOr (xml->getDoubleAttribute (name), low, high, fallback) : fallback;
+            const auto number = trov::readNumberText (xml->getStringAttribute (name));
+            return number ? clampedOr (*number, low, high, fallback) : fallback;
         };
 
         params.drive = read ("Drive", params.drive, 0.0f, 1.0f);

@@ -4,12 +4,16 @@
 #include "presets/ChainText.h"
 #include "presets/MusicFolder.h"
 #include "presets/PresetFiles.h"
+#include "presets/PresetXml.h"
 #include "processor/ZemblorAudioProcessor.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <memory>
+#include <optional>
 
 #if defined(__linux__)
 #include <csignal>
@@ -198,6 +202,25 @@ TEST (PresetFileNames, AChosenBoardFileAlwaysEndsInThePresetExtension)
     EXPECT_EQ (trov::boardPresetFileFor (folder.getChildFile ("v1.5")), folder.getChildFile ("v1.trovpreset"));
 }
 
+TEST (PresetNumbers, NumbersInPresetFilesAreReadWithoutOverflow)
+{
+    struct Case { const char* text; std::optional<double> number; };
+    const Case cases[] = {
+        { " 0.5", 0.5 }, { "+3", 3.0 }, { "-2.5e1", -25.0 }, { "12abc", 12.0 }, { "1e400", std::nullopt },
+        { "1e99999999999", std::nullopt }, { "abc", std::nullopt }, { "", std::nullopt }, { "+-1", std::nullopt },
+        { "-", std::nullopt }, { "inf", std::numeric_limits<double>::infinity() },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (trov::readNumberText (c.text), c.number) << c.text;
+
+    EXPECT_TRUE (std::isnan (trov::readNumberText ("nan").value_or (0.0)));
+    EXPECT_EQ (trov::readIntegerText ("12.7"), 12);
+    EXPECT_EQ (trov::readIntegerText (" +7"), 7);
+    EXPECT_EQ (trov::readIntegerText ("-2147483648"), -2147483648LL);
+    EXPECT_EQ (trov::readIntegerText ("99999999999999999999"), std::nullopt);
+}
+
 //==============================================================================
 TEST_F (PresetFilesTest, UserBoardPresetsAreListedInNaturalOrderWithTheirSubFolders)
 {
@@ -356,6 +379,7 @@ TEST_F (PresetFilesTest, WhatIsNoPresetIsRefusedAndChangesNothing)
         { "Pedal.trovpreset", "<TrovPedal version=\"1\" pedal=\"1\"/>" },
         { "Entities.trovpreset", "<!DOCTYPE z [<!ENTITY a \"&a;&a;\">]><Zemblor><Parameters a=\"&a;\"/></Zemblor>" },
         { "Deep.trovpreset", "<Zemblor><Parameters/>" + juce::String::repeatedString ("<a>", 100000) + "</Zemblor>" },
+        { "Instruction.trovpreset", "<Zemblor><Parameters/><Ranges><??>5</Ranges></Zemblor>" },
         { "Huge.trovpreset", "<Zemblor><Parameters/><!--" + juce::String::repeatedString ("x", 1100000) + "--></Zemblor>" },
     };
 
@@ -370,6 +394,14 @@ TEST_F (PresetFilesTest, WhatIsNoPresetIsRefusedAndChangesNothing)
         EXPECT_EQ (processor->presetName, "Before");
         EXPECT_EQ (processor->macroNames[1], "Wobble");
     }
+
+    // Bytes that are not UTF-8, cut in the middle of a sequence at the end of the file, are
+    // read as Windows-1252 text rather than past the end of the text.
+    const auto broken = folder.getChildFile ("Bytes.trovpreset");
+    const char bytes[] = "<Zemblor version=\"1\"><Parameters/><Ranges name1=\"\xff\xfe\x80\"/></Zemblor>\xf0\x9f";
+    ASSERT_TRUE (broken.replaceWithData (bytes, sizeof (bytes) - 1));
+    ASSERT_TRUE (processor->loadBoardPresetFile (broken, message)) << message;
+    EXPECT_EQ (processor->getMacroName (0), juce::String (juce::CharPointer_UTF8 ("\xc3\xbf\xc3\xbe\xe2\x82\xac")));
 }
 
 TEST_F (PresetFilesTest, SteppingRunsThroughTheFactoryPresetsThenTheUserFilesAndWraps)
@@ -611,7 +643,7 @@ TEST_F (PresetFilesTest, APedalPresetFileIsReadWithinTheControlsRanges)
     const auto defaults = trov::defaultSlotFor (model);
     const auto file = writeText (pedalFile (model.id, "Wild"),
                                  "<trovpedal pedal=\"" + juce::String (model.id) + "\" Drive=\"7\" Char=\"-3\" Level=\"40\""
-                                 " Hp=\"5\" Lp=\"99999\" Mix=\"nan\" X1=\"inf\" X2=\"0.25\"/>");
+                                 " Hp=\"5\" Lp=\"99999\" Mix=\"nan\" X1=\"inf\" X2=\"0.25\" X3=\"1e99999999999\"/>");
 
     ASSERT_TRUE (processor->loadPedalPreset (2, userEntry (file), message)) << message;
     const auto loaded = processor->readSlotParams (2);
@@ -624,6 +656,11 @@ TEST_F (PresetFilesTest, APedalPresetFileIsReadWithinTheControlsRanges)
     EXPECT_FLOAT_EQ (loaded.extra[0], defaults.extra[0]);
     EXPECT_FLOAT_EQ (loaded.extra[1], 0.25f);
     EXPECT_FLOAT_EQ (loaded.extra[2], defaults.extra[2]);
+
+    // An id that overflows an int is no id.
+    const auto overflow = writeText (pedalFile (model.id, "Overflow"), "<TrovPedal pedal=\"-2147483648\"/>");
+    EXPECT_FALSE (processor->loadPedalPreset (2, userEntry (overflow), message));
+    EXPECT_EQ (message, "Overflow.trovpedal is not a preset of Comp");
 }
 
 TEST_F (PresetFilesTest, DefaultsAndFactoryPresetsLoadAsOneStepWithoutTouchingTheSwitch)
