@@ -5,6 +5,7 @@
 #include "ValueText.h"
 #include "ZemblorAudioProcessor.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace trov
@@ -50,7 +51,12 @@ juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout (Zembl
                 auto attributes = juce::AudioParameterIntAttributes()
                                       .withAutomatable (automatable)
                                       .withStringFromValueFunction ([i] (int value, int) { return valueToText (i, (float) value); })
-                                      .withValueFromStringFunction ([i] (const juce::String& text) { return (int) std::lrint (textToValue (i, text)); });
+                                      .withValueFromStringFunction ([owner, i, row] (const juce::String& text)
+                                                                    {
+                                                                        // Within the range before rounding, so any typed number fits an int.
+                                                                        const float value = owner->textToParameterValue (i, text);
+                                                                        return (int) std::lrint (std::clamp (value, row.minValue, row.maxValue));
+                                                                    });
                 layout.add (std::make_unique<juce::AudioParameterInt> (parameterId, row.name, (int) row.minValue, (int) row.maxValue,
                                                                        (int) row.defaultValue, attributes));
                 break;

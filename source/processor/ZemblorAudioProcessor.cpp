@@ -3,9 +3,9 @@
 #include "ParamRange.h"
 #include "ParameterLayout.h"
 #include "ScopedRenderCount.h"
-#include "ValueText.h"
 #include "../editor/ZemblorAudioProcessorEditor.h"
 #include "../presets/Preferences.h"
+#include "../presets/StateHandOver.h"
 
 #include <algorithm>
 #include <cmath>
@@ -57,6 +57,8 @@ ZemblorAudioProcessor::ZemblorAudioProcessor()
     scratchRight.assign (chunkSize, 0.0f);
 
     createHistory();
+    resetMorphEnds();
+    createStateHandOver();
 
     startTimer (50);
 }
@@ -126,7 +128,8 @@ void ZemblorAudioProcessor::releaseResources()
 
 void ZemblorAudioProcessor::timerCallback()
 {
-    // The absolute morph follows its control here once modulation exists.
+    followAbsoluteMorphUnlessLoading();
+    publishBoardLabels();
 
     if (currentSampleRate.load() > 0.0)
         updateLatency();
@@ -178,13 +181,6 @@ void ZemblorAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buff
     }
 
     renderBoard (buffer, true);
-}
-
-float ZemblorAudioProcessor::modulatedValue (int index, float raw, const float* sources) const noexcept
-{
-    // The macros' ranges and the relative morph are added here once modulation exists.
-    juce::ignoreUnused (index, sources);
-    return raw;
 }
 
 float ZemblorAudioProcessor::finiteRawValue (int index) const noexcept
@@ -315,19 +311,9 @@ void ZemblorAudioProcessor::renderBoard (juce::AudioBuffer<float>& buffer, bool 
 }
 
 //==============================================================================
-juce::String ZemblorAudioProcessor::parameterValueToText (int index, float value) const
-{
-    return valueToText (index, value);
-}
-
-float ZemblorAudioProcessor::textToParameterValue (int index, const juce::String& text) const
-{
-    return textToValue (index, text);
-}
-
 void ZemblorAudioProcessor::setParameterValue (int index, float value)
 {
-    if (index < 0 || index >= trov::paramCount)
+    if (index < 0 || index >= trov::paramCount || ! std::isfinite (value))
         return;
 
     auto* parameter = paramObjects[(size_t) index];
@@ -339,27 +325,6 @@ void ZemblorAudioProcessor::setParameterValue (int index, float value)
     parameter->beginChangeGesture();
     parameter->setValueNotifyingHost (range.convertTo0to1 (range.snapToLegalValue (value)));
     parameter->endChangeGesture();
-}
-
-//==============================================================================
-void ZemblorAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
-{
-    // For now the parameter tree alone; the full state document replaces this.
-    const auto state = parameters.copyState();
-
-    if (const auto xml = state.createXml())
-        copyXmlToBinary (*xml, destData);
-}
-
-void ZemblorAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
-{
-    const auto xml = getXmlFromBinary (data, sizeInBytes);
-
-    if (xml != nullptr && xml->hasTagName (parameters.state.getType()))
-    {
-        parameters.replaceState (juce::ValueTree::fromXml (*xml));
-        history->undoManager.clearUndoHistory();
-    }
 }
 
 //==============================================================================

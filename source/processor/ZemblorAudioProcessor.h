@@ -2,15 +2,25 @@
 
 #include "BoardEngine.h"
 #include "BoardParams.h"
+#include "Modulation.h"
 #include "ParamHistory.h"
 #include "ParamSpecs.h"
+#include "../catalogue/ControlSpec.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <array>
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <vector>
+
+namespace trov
+{
+struct StateDocument;
+struct BoardLabels;
+class StateHandOver;
+} // namespace trov
 
 // The host-facing object of the effect, the same in the plug-in and the program. On the
 // audio thread it turns each host block into one BlockParams record and runs the board
@@ -52,11 +62,21 @@ public:
 
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
-    // Value text of parameter i (the float parameters' text functions).
+    // Value text of parameter i (the float parameters' text functions). A slot's Drive,
+    // Character and extra controls show the loaded model's format, every other parameter
+    // its row's. Text that names no value gives the parameter's current value.
     juce::String parameterValueToText (int index, float value) const;
     float textToParameterValue (int index, const juce::String& text) const;
+    // The value a typed text names for parameter i, or nothing when it names none.
+    std::optional<float> parseParameterText (int index, const juce::String& text) const;
+    // Sets parameter i from typed text, limited to its range; false (nothing changes) for
+    // empty text, text that names no value and an index outside 0..89.
+    bool setParameterFromText (int index, const juce::String& text);
+    // The format of a slot control of the loaded model (Drive, Character, X1..X4), or null.
+    const ControlSpec* controlSpecForParameter (int index) const;
 
-    // Writes parameter i in real units as one host gesture; nothing for an index outside 0..89.
+    // Writes parameter i in real units as one host gesture; nothing for an index outside
+    // 0..89 or a value that is not finite.
     void setParameterValue (int index, float value);
 
     // Parameter p's value for the engine, given its raw value and the values of "Morph" and
@@ -115,7 +135,52 @@ public:
     std::atomic<double> hostBpm { 120.0 };
     std::array<juce::String, trov::slotCount> slotPresetNames;
 
-    // The modulation state (depth table, morph ends, macro names) goes here.
+    // Modulation: the depth of each source (row) on each target (column), the morph ends
+    // and their flags. Written on the message thread only, element by element as whole
+    // values; the audio thread reads targetModulated, modDepths and absoluteMorph once per
+    // block without a lock.
+    std::array<std::array<std::atomic<float>, trov::modTargetCount>, trov::modSourceCount> modDepths {};
+    std::array<std::atomic<bool>, trov::modTargetCount> targetModulated {};
+    std::array<std::array<std::atomic<float>, trov::modTargetCount>, trov::morphEndCount> morphSnapshots {};
+    std::array<std::atomic<bool>, trov::morphEndCount> morphSnapshotSet {};
+    std::atomic<bool> absoluteMorph { false };
+    // Message thread only.
+    float lastMorph = 0.0f;
+    std::array<float, trov::modTargetCount> morphBase {};
+    bool awaitingMorphB = false;
+    std::array<juce::String, trov::macroCount> macroNames;
+
+    // Modulation operations (message thread). Sources outside 0..8, parameters that are no
+    // target and slots outside 0..5 do nothing; depths that are not finite are refused.
+    float modulatedNormalisedValue (int index) const;
+    // The parameter's normalised value plus the macros' ranges (no morph), 0 for no target.
+    float effectiveNormalisedValue (int index) const;
+    float getDepth (int source, int index) const;
+    void setDepth (int source, int index, float depth);
+    void clearSource (int source);
+    int modulationSourceMask (int index) const;
+    int countModulatedTargets (int source) const;
+    // All depths and ends cleared, relative mode (callers hold a transaction).
+    void resetModulation();
+    void updateModulatedTargets();
+    void clearSlotSnapshots (int slot);
+    void setMorph (float value);
+    // Walks the targets of absolute mode along with Morph (the 50 ms timer, setMorph and
+    // the morph strip call it).
+    void followAbsoluteMorph();
+    void setAbsoluteMorph (bool on);
+    // Stores end A (side 0) or B (side 1).
+    void storeMorphSnapshot (int side);
+    juce::String getMacroName (int index) const;
+    void setMacroName (int index, const juce::String& name);
+    trov::ModulationState readModulationTables() const;
+    void writeModulationTables (const trov::ModulationState& state);
+
+    // The state document: the parameter tree, the modulation and, in the host's form, the
+    // preset labels and the editor scale. applyStateXml is false (nothing changes) for a
+    // document that is none.
+    std::unique_ptr<juce::XmlElement> createStateXml (bool isPresetFile);
+    bool applyStateXml (const juce::XmlElement& xml, bool isPresetFile);
 
     std::array<juce::NormalisableRange<float>, trov::paramCount> paramRanges;
     std::atomic<float> limiterReduction { 0.0f };
@@ -138,6 +203,23 @@ private:
     // Parameter i's current value in real units, as the history reads it.
     float realValue (int index) const;
     int slotTypeOf (int slot) const;
+
+    float currentRawValue (int index) const noexcept;
+    float currentNormalisedValue (int index) const noexcept;
+    void shiftParameter (int index, float offset);
+    void resetMorphEnds();
+
+    // The timer's morph follow, held back while a host-thread state load is handed over.
+    void followAbsoluteMorphUnlessLoading();
+    void createStateHandOver();
+    trov::BoardLabels currentBoardLabels() const;
+    void publishBoardLabels();
+    void loadDocument (trov::StateDocument document, bool clearsHistory);
+    void applyDocumentNow (const trov::StateDocument& document, bool clearsHistory);
+    void replaceParameters (const trov::StateDocument& document);
+
+    // Hands host-thread state loads to the message thread; destroyed first of the members.
+    std::unique_ptr<trov::StateHandOver> stateHandOver;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZemblorAudioProcessor)
 };

@@ -191,7 +191,7 @@ TEST_F (ProcessorTest, BuildsTheParameterTreeFromTheTable)
 
     // The typed value of a float parameter reaches the parameter through its text function.
     auto* drive = processor->paramObjects[slotParam (1, slotDrive)];
-    EXPECT_NEAR (drive->getValueForText ("0.25"), 0.25f, 1e-6f);
+    EXPECT_NEAR (drive->getValueForText ("25 %"), 0.25f, 1e-6f);
 }
 
 TEST_F (ProcessorTest, FacesTheHostAsOneEffectWithOneProgram)

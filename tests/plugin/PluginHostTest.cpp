@@ -5,11 +5,13 @@
 #include "processor/BoardEngine.h"
 #include "processor/ParamRange.h"
 #include "processor/ParamSpecs.h"
+#include "processor/ZemblorAudioProcessor.h"
 
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <chrono>
+#include <cmath>
 #include <random>
 
 namespace juce
@@ -347,4 +349,147 @@ TEST_F (HostedPlugin, AFreshInstanceAcceptsTheState)
     for (const auto& change : changes)
         EXPECT_NEAR (fresh->getParameters()[change.index]->getValue(), makeParamRange (change.index).convertTo0to1 (change.real), 1e-4f)
             << paramSpecs[change.index].id;
+}
+
+namespace
+{
+// A host keeps the plug-in's own state inside its own document: JUCE's VST3 hosting stores
+// the component's state, base64 encoded, under "IComponent".
+juce::MemoryBlock hostDocumentAround (const juce::MemoryBlock& pluginState)
+{
+    juce::XmlElement document ("VST3PluginState");
+    document.createNewChildElement ("IComponent")->addTextElement (pluginState.toBase64Encoding());
+    juce::MemoryBlock blob;
+    juce::AudioProcessor::copyXmlToBinary (document, blob);
+    return blob;
+}
+
+juce::MemoryBlock pluginStateIn (const juce::MemoryBlock& hostDocument)
+{
+    juce::MemoryBlock pluginState;
+
+    if (const auto xml = juce::AudioProcessor::getXmlFromBinary (hostDocument.getData(), (int) hostDocument.getSize()))
+        if (const auto* component = xml->getChildByName ("IComponent"))
+            pluginState.fromBase64Encoding (component->getAllSubText());
+
+    return pluginState;
+}
+
+void pumpMessagesFor (std::chrono::milliseconds time)
+{
+    const auto end = std::chrono::steady_clock::now() + time;
+
+    while (std::chrono::steady_clock::now() < end)
+    {
+        while (juce::dispatchNextMessageOnSystemQueue (true))
+            ;
+
+        juce::Thread::sleep (1);
+    }
+}
+
+constexpr int delayModel = 58; // its Drive is a time from 30 ms to 1 s
+
+// A board with something in every part of the state: values, ranges, ends, absolute
+// mode, names and the editor scale.
+void configureBoard (ZemblorAudioProcessor& board)
+{
+    using namespace trov::ParamIndex;
+    board.setSlotTypeWithDefaults (0, delayModel);
+    board.setParameterValue (slotParam (0, slotDrive), 0.3f);
+    board.setParameterValue (slotParam (3, slotLp), 2500.0f);
+    board.setParameterValue (gate, -52.0f);
+    board.setParameterValue (oversampling, 3.0f);
+    board.setParameterValue (macro1 + 4, 0.4f);
+    board.setDepth (5, slotParam (3, slotLp), -0.3f);
+    board.setDepth (0, input, 0.2f);
+    board.storeMorphSnapshot (0);
+    board.setParameterValue (slotParam (0, slotChar), 0.8f);
+    board.storeMorphSnapshot (1);
+    board.setAbsoluteMorph (true);
+    board.setMorph (0.25f);
+    board.setMacroName (4, "Sweep");
+    board.slotPresetNames[0] = "Short slap";
+    board.presetName = "Through the host";
+    board.uiScale = 1.4f;
+}
+} // namespace
+
+TEST_F (HostedPlugin, ShowsAndReadsTheValueTextOfItsParameters)
+{
+    using namespace trov::ParamIndex;
+    const auto& parameters = plugin->getParameters();
+
+    auto textAt = [&] (int index, float real)
+    { return parameters[index]->getText (makeParamRange (index).convertTo0to1 (real), 1024); };
+
+    EXPECT_EQ (textAt (input, 0.0f), "0.0 dB");
+    EXPECT_EQ (textAt (input, 6.0f), "+6.0 dB");
+    EXPECT_EQ (textAt (slotParam (0, slotHp), 20.0f), "Off");
+    EXPECT_EQ (textAt (slotParam (0, slotHp), 1250.0f), "1.25 kHz");
+    EXPECT_EQ (textAt (gate, -40.0f), "-40.0 dB");
+    EXPECT_EQ (textAt (slotParam (0, slotType), (float) delayModel), "Delay");
+    EXPECT_EQ (textAt (slotParam (0, slotDrive), 0.5f), "50 %");
+
+    EXPECT_NEAR (parameters[input]->getValueForText ("-12 dB"), 0.25f, 1e-6f);
+    EXPECT_NEAR (parameters[slotParam (0, slotHp)]->getValueForText ("2k"), makeParamRange (slotHp).convertTo0to1 (2000.0f), 1e-6f);
+
+    // Text that names no value leaves the value as it is: not 0 dB.
+    EXPECT_NEAR (parameters[gate]->getValueForText ("loud"), 0.0f, 1e-6f);
+
+    // Once a model is loaded, its controls show its own formats.
+    ZemblorAudioProcessor board;
+    board.setParameterValue (slotParam (0, slotType), (float) delayModel);
+    juce::MemoryBlock state;
+    board.getStateInformation (state);
+    const auto document = hostDocumentAround (state);
+    plugin->setStateInformation (document.getData(), (int) document.getSize());
+    pumpMessagesFor (std::chrono::milliseconds (100));
+
+    const float quarterSecond = std::log (0.25f / 0.03f) / std::log (1.0f / 0.03f);
+    EXPECT_EQ (parameters[slotParam (0, slotDrive)]->getText (quarterSecond, 1024), "250 ms");
+    EXPECT_NEAR (parameters[slotParam (0, slotDrive)]->getValueForText ("250 ms"), quarterSecond, 1e-4f);
+}
+
+TEST_F (HostedPlugin, TheWholeBoardSurvivesTheHostsSaveAndRestore)
+{
+    ZemblorAudioProcessor original;
+    configureBoard (original);
+    juce::MemoryBlock state;
+    original.getStateInformation (state);
+
+    // The host restores the project into the plug-in, then saves it again.
+    const auto restored = hostDocumentAround (state);
+    plugin->setStateInformation (restored.getData(), (int) restored.getSize());
+    pumpMessagesFor (std::chrono::milliseconds (100));
+
+    for (int i = 0; i < trov::paramCount; ++i)
+        EXPECT_NEAR (plugin->getParameters()[i]->getValue(), original.paramObjects[(size_t) i]->getValue(), 1e-6f) << paramSpecs[i].id;
+
+    juce::MemoryBlock saved;
+    plugin->getStateInformation (saved);
+    const auto pluginState = pluginStateIn (saved);
+    ASSERT_GT (pluginState.getSize(), 9u);
+
+    // What the host kept reaches a board with a history of its own.
+    ZemblorAudioProcessor receiver;
+    receiver.setDepth (1, trov::ParamIndex::output, 0.5f);
+    receiver.setMacroName (0, "Mine");
+    ASSERT_TRUE (receiver.history->undoManager.canUndo());
+    receiver.setStateInformation (pluginState.getData(), (int) pluginState.getSize());
+
+    for (int i = 0; i < trov::paramCount; ++i)
+        EXPECT_EQ (receiver.rawValues[(size_t) i]->load(), original.rawValues[(size_t) i]->load()) << paramSpecs[i].id;
+
+    const auto a = original.readModulationTables(), b = receiver.readModulationTables();
+    EXPECT_EQ (a.depths, b.depths);
+    EXPECT_EQ (a.ends, b.ends);
+    EXPECT_EQ (a.endCaptured, b.endCaptured);
+    EXPECT_TRUE (b.absoluteMorph);
+    EXPECT_EQ (receiver.macroNames, original.macroNames);
+    EXPECT_EQ (receiver.slotPresetNames, original.slotPresetNames);
+    EXPECT_EQ (receiver.presetName, "Through the host");
+    EXPECT_EQ (receiver.uiScale, 1.4f);
+    EXPECT_FALSE (receiver.history->undoManager.canUndo());
+    EXPECT_FALSE (receiver.history->undoManager.canRedo());
 }
