@@ -32,6 +32,13 @@ target_link_libraries(Zemblor
     PUBLIC zemblor_juce_config
     PRIVATE ${_zemblor_board_libraries})
 
+# The program's own application class takes the place of JUCE's default standalone one.
+target_sources(Zemblor PRIVATE
+    "${CMAKE_SOURCE_DIR}/source/standalone/StandaloneApp.cpp"
+    "${CMAKE_SOURCE_DIR}/source/standalone/StandaloneEntry.cpp")
+target_include_directories(Zemblor PRIVATE "${CMAKE_SOURCE_DIR}/source")
+target_compile_definitions(Zemblor PUBLIC JUCE_USE_CUSTOM_PLUGIN_STANDALONE_APP=1)
+
 get_target_property(_zemblor_wrappers Zemblor JUCE_ACTIVE_PLUGIN_TARGETS)
 foreach(wrapper IN LISTS _zemblor_wrappers)
     # Our libraries call into JUCE, which lives in the shared-code archive listed before

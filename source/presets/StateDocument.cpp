@@ -1,5 +1,7 @@
 #include "StateDocument.h"
 
+#include "XmlShape.h"
+
 #include "../processor/ValueText.h"
 
 #include <algorithm>
@@ -168,76 +170,6 @@ void readRanges (const juce::XmlElement& ranges, StateDocument& document)
     modulation.absoluteMorph = ranges.getBoolAttribute ("absolute");
 }
 
-// Depth of nesting of the elements in XML text, stopping once it passes the limit.
-// Comments, CDATA and processing instructions are skipped; a DOCTYPE counts as too deep.
-int nestingDepth (const juce::String& text, int limit)
-{
-    auto p = text.getCharPointer();
-    int depth = 0, deepest = 0;
-
-    auto skipPast = [&p] (const char* terminator)
-    {
-        const auto found = p.indexOf (juce::CharPointer_ASCII (terminator));
-
-        if (found < 0)
-            p = p.findTerminatingNull();
-        else
-            p += found + (int) std::strlen (terminator);
-    };
-
-    while (! p.isEmpty() && deepest <= limit)
-    {
-        if (*p != '<')
-        {
-            ++p;
-            continue;
-        }
-
-        if (p.compareUpTo (juce::CharPointer_ASCII ("<!--"), 4) == 0)
-            skipPast ("-->");
-        else if (p.compareUpTo (juce::CharPointer_ASCII ("<![CDATA["), 9) == 0)
-            skipPast ("]]>");
-        else if (p.compareUpTo (juce::CharPointer_ASCII ("<?"), 2) == 0)
-            skipPast ("?>");
-        else if (p.compareUpTo (juce::CharPointer_ASCII ("<!"), 2) == 0)
-            return limit + 1;
-        else if (p.compareUpTo (juce::CharPointer_ASCII ("</"), 2) == 0)
-        {
-            --depth;
-            skipPast (">");
-        }
-        else
-        {
-            deepest = std::max (deepest, ++depth);
-            juce::juce_wchar quote = 0, previous = 0;
-
-            for (++p; ! p.isEmpty(); ++p)
-            {
-                const auto c = *p;
-
-                if (quote != 0)
-                {
-                    if (c == quote)
-                        quote = 0;
-                }
-                else if (c == '"' || c == '\'')
-                    quote = c;
-                else if (c == '>')
-                    break;
-
-                previous = c;
-            }
-
-            if (previous == '/')
-                --depth;
-
-            if (! p.isEmpty())
-                ++p;
-        }
-    }
-
-    return deepest;
-}
 } // namespace
 
 std::optional<StateDocument> readStateDocument (const juce::XmlElement& xml, bool isPresetFile)
@@ -334,7 +266,7 @@ std::unique_ptr<juce::XmlElement> writeStateDocument (const juce::XmlElement& pa
 
 std::unique_ptr<juce::XmlElement> parseStateText (const juce::String& text)
 {
-    if (nestingDepth (text, maximumNesting) > maximumNesting)
+    if (! hasSafeXmlShape (text.toRawUTF8(), text.getNumBytesAsUTF8(), maximumNesting))
         return nullptr;
 
     return juce::parseXML (text);

@@ -48,9 +48,9 @@ std::optional<StateDocument> readStateDocument (const juce::XmlElement& xml, boo
 std::unique_ptr<juce::XmlElement> writeStateDocument (const juce::XmlElement& parametersXml, const StateDocument& document,
                                                       bool isPresetFile);
 
-// Parses XML text from outside. Refused (null): text that does not parse, documents with
-// a DOCTYPE (JUCE expands their entities recursively) and elements nested more than
-// maximumNesting deep (JUCE's parser recurses once per level).
+// Parses XML text from outside. Refused (null): text that does not parse, and text whose
+// shape JUCE's parser cannot be trusted with (hasSafeXmlShape): malformed tags, a
+// DOCTYPE, elements nested more than maximumNesting deep.
 std::unique_ptr<juce::XmlElement> parseStateText (const juce::String& text);
 constexpr int maximumNesting = 32;
 

@@ -3,6 +3,7 @@
 #include "ParamRange.h"
 #include "ParameterLayout.h"
 #include "ScopedRenderCount.h"
+#include "../editor/ZemblorAudioProcessorEditor.h"
 #include "../presets/Preferences.h"
 #include "../presets/StateHandOver.h"
 
@@ -95,7 +96,7 @@ juce::AudioProcessorParameter* ZemblorAudioProcessor::getBypassParameter() const
 
 juce::AudioProcessorEditor* ZemblorAudioProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new ZemblorAudioProcessorEditor (*this);
 }
 
 bool ZemblorAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const

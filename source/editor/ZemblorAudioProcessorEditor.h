@@ -1,0 +1,54 @@
+#pragma once
+
+#include "BoardPlaceholder.h"
+#include "MenuBarKeys.h"
+#include "SharedLook.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <memory>
+
+class ZemblorAudioProcessor;
+
+// The window content handed to the host or the standalone window: the board laid out on
+// 1278 x 620 and scaled as one picture from 60 % to 160 %, the shared look, tooltips while
+// they are enabled, and the keyboard commands (Esc closes layers, Ctrl+Z / Ctrl+Shift+Z).
+class ZemblorAudioProcessorEditor : public juce::AudioProcessorEditor
+{
+public:
+    explicit ZemblorAudioProcessorEditor (ZemblorAudioProcessor& processor);
+    ~ZemblorAudioProcessorEditor() override;
+
+    static constexpr int designWidth = 1278;
+    static constexpr int designHeight = 620;
+    static constexpr float minimumScale = 0.6f;
+    static constexpr float maximumScale = 1.6f;
+
+    // Sizes the window from the processor's uiScale (clamped to 0.6 .. 1.6).
+    void applyEditorScale();
+    // Creates or deletes the tooltip window to follow tooltipsEnabled.
+    void updateTooltipWindow();
+    void detachMenuBarKeys();
+
+    void parentHierarchyChanged() override;
+    void paint (juce::Graphics& g) override;
+    bool keyPressed (const juce::KeyPress& key) override;
+    void resized() override;
+
+    // Declared first so the look outlives every component.
+    std::shared_ptr<trov::ui::DefaultLookAndFeelScope> lookScope;
+    BoardPlaceholder content;
+    std::unique_ptr<juce::TooltipWindow> tooltipWindow;
+    orvo::host::MenuBarKeys menuBarKeys;
+    juce::Component::SafePointer<juce::Component> menuBarKeysTarget;
+
+private:
+    // Escape: closes the frontmost open layer; false when none is open.
+    bool closeTopLayer();
+    // Ctrl+Z and Ctrl+Shift+Z.
+    void stepHistory (bool redo);
+
+    ZemblorAudioProcessor& board;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZemblorAudioProcessorEditor)
+};

@@ -1,0 +1,76 @@
+#include "StandaloneApp.h"
+
+#include "presets/Preferences.h"
+
+namespace trov
+{
+juce::PropertiesFile::Options StandaloneApp::settingsOptions()
+{
+    juce::PropertiesFile::Options options;
+    options.applicationName = "Standalone";
+    options.filenameSuffix = ".settings";
+   #if JUCE_LINUX || JUCE_BSD
+    // JUCE would put the folder straight into the home folder; an absolute folder name
+    // puts the file beside the preferences, in the XDG configuration folder.
+    options.folderName = settingsFolder().getFullPathName();
+   #else
+    options.folderName = settingsFolderName();
+   #endif
+    options.osxLibrarySubFolder = "Application Support";
+    options.commonToAllUsers = false;
+    options.ignoreCaseOfKeyNames = false;
+    options.doNotSave = false;
+    options.millisecondsBeforeSaving = 3000;
+    options.storageFormat = juce::PropertiesFile::storeAsXML;
+    return options;
+}
+
+StandaloneApp::StandaloneApp()
+{
+    appProperties.setStorageParameters (settingsOptions());
+}
+
+StandaloneApp::~StandaloneApp()
+{
+    mainWindow = nullptr;
+}
+
+void StandaloneApp::initialise (const juce::String&)
+{
+    auto* settings = appProperties.getUserSettings();
+
+    mainWindow = std::make_unique<juce::StandaloneFilterWindow> (
+        getApplicationName(),
+        juce::LookAndFeel::getDefaultLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId),
+        settings,
+        false);
+
+    mainWindow->setVisible (true);
+}
+
+void StandaloneApp::shutdown()
+{
+    mainWindow = nullptr;
+    appProperties.saveIfNeeded();
+}
+
+void StandaloneApp::systemRequestedQuit()
+{
+    if (mainWindow != nullptr)
+        if (auto* holder = mainWindow->getPluginHolder())
+            holder->savePluginState();
+
+    if (juce::ModalComponentManager::getInstance()->cancelAllModalComponents())
+    {
+        // Let the dismissed dialogs and menus close, then ask again.
+        juce::Timer::callAfterDelay (100, []
+        {
+            if (auto* app = juce::JUCEApplicationBase::getInstance())
+                app->systemRequestedQuit();
+        });
+        return;
+    }
+
+    quit();
+}
+} // namespace trov
