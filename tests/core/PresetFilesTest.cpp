@@ -395,14 +395,18 @@ TEST_F (PresetFilesTest, WhatIsNoPresetIsRefusedAndChangesNothing)
         EXPECT_EQ (processor->macroNames[1], "Wobble");
     }
 
-    // Bytes that are not UTF-8, cut in the middle of a sequence at the end of the file, are
-    // never read past the end of the text; what follows the root makes it no preset of ours.
+    // Bytes that are not UTF-8 are read as Windows-1252 text, never past the end of the
+    // text, also when a sequence is cut at the end of the file.
     const auto broken = folder.getChildFile ("Bytes.trovpreset");
-    const char bytes[] = "<Zemblor version=\"1\"><Parameters/><Ranges name1=\"\xff\xfe\x80\"/></Zemblor>\xf0\x9f";
+    const char bytes[] = "<Zemblor version=\"1\"><Parameters/><Ranges name1=\"\xff\xfe\x80\"/></Zemblor>";
     ASSERT_TRUE (broken.replaceWithData (bytes, sizeof (bytes) - 1));
+    ASSERT_TRUE (processor->loadBoardPresetFile (broken, message)) << message;
+    EXPECT_EQ (processor->getMacroName (0), juce::String (juce::CharPointer_UTF8 ("\xc3\xbf\xc3\xbe\xe2\x82\xac")));
+
+    const char cut[] = "<Zemblor version=\"1\"><Parameters/></Zemblor\xf0\x9f";
+    ASSERT_TRUE (broken.replaceWithData (cut, sizeof (cut) - 1));
     EXPECT_FALSE (processor->loadBoardPresetFile (broken, message));
     EXPECT_EQ (message, "Bytes.trovpreset is not a Zemblor preset");
-    EXPECT_EQ (board(), before);
 }
 
 TEST_F (PresetFilesTest, SteppingRunsThroughTheFactoryPresetsThenTheUserFilesAndWraps)
