@@ -29,12 +29,6 @@ std::unique_ptr<juce::XmlElement> readPresetXml (const juce::File& file)
     // with a broken sequence.
     const auto text = juce::String::createStringFromData (data.getData(), (int) data.getSize());
 
-    // JUCE's parser loops for ever on a processing instruction followed by text inside an
-    // element ("<a><?x?>b"). Files written by JUCE escape every "<" after the root, so an
-    // instruction there means the file is not one of ours.
-    if (hasInstructionAfterRoot (text))
-        return nullptr;
-
     return parseStateText (text);
 }
 
