@@ -379,7 +379,7 @@ TEST_F (PresetFilesTest, WhatIsNoPresetIsRefusedAndChangesNothing)
         { "Pedal.trovpreset", "<TrovPedal version=\"1\" pedal=\"1\"/>" },
         { "Entities.trovpreset", "<!DOCTYPE z [<!ENTITY a \"&a;&a;\">]><Zemblor><Parameters a=\"&a;\"/></Zemblor>" },
         { "Deep.trovpreset", "<Zemblor><Parameters/>" + juce::String::repeatedString ("<a>", 100000) + "</Zemblor>" },
-        { "Instruction.trovpreset", "<Zemblor><Parameters/><Ranges><??>5</Ranges></Zemblor>" },
+        { "Instruction.trovpreset", "<Zemblor><Parameters/><Ranges><?\?>5</Ranges></Zemblor>" },
         { "Huge.trovpreset", "<Zemblor><Parameters/><!--" + juce::String::repeatedString ("x", 1100000) + "--></Zemblor>" },
     };
 
