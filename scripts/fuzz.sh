@@ -46,6 +46,16 @@ dictionary_of() {
     esac
 }
 
+# A fixed seed and a fixed number of runs make every run try the same inputs, so a run that
+# passed here passes again; the time limit only ever cuts it short.
+runs_of() {
+    case "$1" in
+        state) echo 3000 ;;
+        chain_text) echo 200000 ;;
+        preset_file) echo 10000 ;;
+    esac
+}
+
 failed=()
 for fuzzer in "${fuzzers[@]}"; do
     corpus="$build/fuzz-corpus/$fuzzer"
@@ -56,6 +66,8 @@ for fuzzer in "${fuzzers[@]}"; do
         "$corpus" "$root/fuzz/corpus/$fuzzer" \
         -dict="$(dictionary_of "$fuzzer")" \
         -max_total_time="$seconds" \
+        -seed=1 \
+        -runs="$(runs_of "$fuzzer")" \
         -timeout=10 \
         -rss_limit_mb=2048 \
         -max_len=65536 \

@@ -27,7 +27,11 @@ std::unique_ptr<juce::XmlElement> readPresetXml (const juce::File& file)
     // Checked as UTF-8 (other bytes are read as Windows-1252): MemoryBlock::toString would
     // take the bytes as they are, and JUCE's UTF-8 reader walks past the end of a string
     // with a broken sequence.
-    const auto text = juce::String::createStringFromData (data.getData(), (int) data.getSize());
+    // JUCE reads one byte past the end of a text that is nothing but a byte-order mark, so
+    // the data is followed by zeros it may safely touch.
+    const auto size = (int) data.getSize();
+    data.append ("\0\0\0\0", 4);
+    const auto text = juce::String::createStringFromData (data.getData(), size);
 
     return parseStateText (text);
 }

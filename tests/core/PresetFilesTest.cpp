@@ -407,6 +407,11 @@ TEST_F (PresetFilesTest, WhatIsNoPresetIsRefusedAndChangesNothing)
     ASSERT_TRUE (broken.replaceWithData (cut, sizeof (cut) - 1));
     EXPECT_FALSE (processor->loadBoardPresetFile (broken, message));
     EXPECT_EQ (message, "Bytes.trovpreset is not a Zemblor preset");
+
+    // A file that is nothing but a byte-order mark (JUCE's text reader looks one byte past it).
+    ASSERT_TRUE (broken.replaceWithData ("\xef\xbb\xbf", 3));
+    EXPECT_FALSE (processor->loadBoardPresetFile (broken, message));
+    EXPECT_EQ (message, "Bytes.trovpreset is not a Zemblor preset");
 }
 
 TEST_F (PresetFilesTest, SteppingRunsThroughTheFactoryPresetsThenTheUserFilesAndWraps)
