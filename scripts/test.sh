@@ -27,4 +27,6 @@ status=0
 run ctest --test-dir build --output-on-failure --parallel "$jobs" || status=1
 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
     run ctest --test-dir build-sanitize --output-on-failure --parallel "$jobs" || status=1
+# Bounded fuzzing of the host state, the chain text and the preset files (clang, libFuzzer).
+ZEMBLOR_FUZZ_JOBS="$jobs" bash scripts/fuzz.sh 45 || status=1
 exit $status

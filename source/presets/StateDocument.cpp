@@ -1,4 +1,5 @@
 #include "StateDocument.h"
+#include "PresetXml.h"
 
 #include "XmlShape.h"
 
@@ -266,6 +267,12 @@ std::unique_ptr<juce::XmlElement> writeStateDocument (const juce::XmlElement& pa
 std::unique_ptr<juce::XmlElement> parseStateText (const juce::String& text)
 {
     if (! hasSafeXmlShape (text.toRawUTF8(), text.getNumBytesAsUTF8(), maximumNesting))
+        return nullptr;
+
+    // JUCE's parser loops for ever on a processing instruction followed by text inside an
+    // element ("<a><?x?>b"). Documents written by JUCE escape every "<" after the root, so an
+    // instruction there means the text is not one of ours.
+    if (hasInstructionAfterRoot (text))
         return nullptr;
 
     return juce::parseXML (text);

@@ -6,6 +6,7 @@
 #include "ParamHistory.h"
 #include "ParamSpecs.h"
 #include "../catalogue/ControlSpec.h"
+#include "../presets/PresetFiles.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -182,6 +183,42 @@ public:
     std::unique_ptr<juce::XmlElement> createStateXml (bool isPresetFile);
     bool applyStateXml (const juce::XmlElement& xml, bool isPresetFile);
 
+    // Presets (message thread). A load is one undo step; saving, renaming and deleting
+    // change no parameter. Operations that can fail return false with a message.
+    static juce::File boardPresetsFolder();
+    static juce::Array<juce::File> listUserBoardPresets();
+    // The factory preset that presetName names, -1 for a user file or none.
+    int currentFactoryPresetIndex() const;
+    // The next (direction > 0) or previous preset of the factory presets followed by the
+    // user's files, wrapping at both ends.
+    bool stepBoardPreset (int direction, juce::String& message);
+    bool loadFactoryPreset (int index, juce::String& message);
+    bool loadBoardPresetFile (const juce::File& file, juce::String& message);
+    // The file that saveBoardPresetFile writes for a chosen one (the extension put right):
+    // a file chooser's overwrite warning must see this file.
+    static juce::File boardPresetFileFor (const juce::File& chosen);
+    // Refuses to replace an existing file other than the chosen one.
+    bool saveBoardPresetFile (const juce::File& chosen, juce::String& message);
+
+    static juce::File pedalPresetsRoot();
+    static juce::File pedalPresetsFolder (int pedalId);
+    // "Default", the model's factory presets, then the user's files; empty for an unknown id.
+    static std::vector<PedalPresetEntry> listPedalPresets (int pedalId);
+    // The full path of the slot's current preset when it is one of the user's files, else empty.
+    juce::String slotPresetFile (int slot) const;
+    bool stepPedalPreset (int slot, int direction, juce::String& message);
+    bool loadPedalPreset (int slot, const PedalPresetEntry& entry, juce::String& message);
+    // Saves over an existing file only when it is the slot's current preset.
+    bool savePedalPreset (int slot, const juce::String& name, juce::String& message);
+    bool renamePedalPreset (int slot, const juce::String& newName, juce::String& message);
+    // Moves the file to the trash, or deletes it where there is none.
+    bool deletePedalPreset (int slot, juce::String& message);
+
+    // Writes a slot from a record as one undo step (model and On switch only when asked).
+    void applySlotParams (int slot, const SlotParams& params, bool withTypeAndOn);
+    // The slot's current raw values.
+    SlotParams readSlotParams (int slot) const;
+
     std::array<juce::NormalisableRange<float>, trov::paramCount> paramRanges;
     std::atomic<float> limiterReduction { 0.0f };
     std::atomic<bool> gateOpen { true };
@@ -217,6 +254,10 @@ private:
     void loadDocument (trov::StateDocument document, bool clearsHistory);
     void applyDocumentNow (const trov::StateDocument& document, bool clearsHistory);
     void replaceParameters (const trov::StateDocument& document);
+
+    // The pedal preset file a name gives in the slot's model's folder; none for a slot
+    // outside 0..5 or a name that leaves no file name.
+    juce::File pedalPresetFileFor (int slot, const juce::String& name) const;
 
     // Hands host-thread state loads to the message thread; destroyed first of the members.
     std::unique_ptr<trov::StateHandOver> stateHandOver;

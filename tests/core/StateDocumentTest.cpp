@@ -424,6 +424,8 @@ TEST_F (StateDocumentTest, ABlobThatHoldsNoDocumentChangesNothing)
         { "elements nested deeper than any document", blobOf ("<Zemblor><Parameters/>" + deep + "</Zemblor>") },
         { "an instruction inside a tag, on which JUCE's parser loops forever",
           blobOf ("<Zemblor><Parameters><PARAM id=\"Gate\" value=\"-20\"/<?xml version=\"1.0\"?></Parameters></Zemblor>") },
+        { "an instruction followed by text inside the root, on which JUCE's parser loops forever",
+          blobOf ("<Zemblor version=\"1\"><Parameters/><?\?>5</Zemblor>") },
         // JUCE's strings overrun their buffers on malformed UTF-8.
         { "a byte that starts no UTF-8 character", blobOf ("<Zemblor preset=\"\xff\xfe\"><Parameters/></Zemblor>") },
         { "an overlong UTF-8 form", blobOf ("<Zemblor preset=\"\xc0\xafA\"><Parameters/></Zemblor>") },
