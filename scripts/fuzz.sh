@@ -8,8 +8,9 @@
 #   scripts/fuzz.sh [seconds per fuzzer] [fuzzer ...]      (60, all three by default)
 #
 # ZEMBLOR_FUZZ_BUILD sets the build tree (build-fuzz), ZEMBLOR_FUZZ_JOBS the build jobs (4).
-# New inputs go to <build>/fuzz-corpus/<fuzzer>; a crash, leak or hang leaves its input in
-# <build> and makes the script fail (after the other fuzzers have run).
+# New inputs go to <build>/fuzz-corpus/<fuzzer> and each fuzzer's output to <build>/<fuzzer>.log;
+# a crash, leak or hang prints the end of that log, leaves its input in <build> and makes the
+# script fail (after the other fuzzers have run).
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -72,8 +73,11 @@ for fuzzer in "${fuzzers[@]}"; do
         -rss_limit_mb=2048 \
         -max_len=65536 \
         -print_final_stats=1 \
-        -artifact_prefix="$build/$fuzzer-"; then
+        -artifact_prefix="$build/$fuzzer-" > "$build/$fuzzer.log" 2>&1; then
         failed+=("$fuzzer")
+        tail -n 80 "$build/$fuzzer.log"
+    else
+        grep -E '^(Done|stat::)' "$build/$fuzzer.log" || true
     fi
 done
 

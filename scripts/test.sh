@@ -23,10 +23,24 @@ run() {
     fi
 }
 
-status=0
-run ctest --test-dir build --output-on-failure --parallel "$jobs" || status=1
+failures=()
+rm -f build/Testing/Temporary/LastTestsFailed.log build-sanitize/Testing/Temporary/LastTestsFailed.log
+run ctest --test-dir build --output-on-failure --parallel "$jobs" || failures+=("release tests")
 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
-    run ctest --test-dir build-sanitize --output-on-failure --parallel "$jobs" || status=1
+    run ctest --test-dir build-sanitize --output-on-failure --parallel "$jobs" || failures+=("sanitizer tests")
 # Bounded fuzzing of the host state, the chain text and the preset files (clang, libFuzzer).
-ZEMBLOR_FUZZ_JOBS="$jobs" bash scripts/fuzz.sh 45 || status=1
-exit $status
+ZEMBLOR_FUZZ_JOBS="$jobs" bash scripts/fuzz.sh 45 || failures+=("fuzzers")
+
+# The last lines name what failed, so a log that only keeps its end still says it.
+if [ ${#failures[@]} -gt 0 ]; then
+    echo "== failed: ${failures[*]}"
+    for tree in build build-sanitize; do
+        failed_log="$tree/Testing/Temporary/LastTestsFailed.log"
+        if [ -s "$failed_log" ]; then
+            echo "-- $tree:"
+            cat "$failed_log"
+        fi
+    done
+    exit 1
+fi
+echo "== all tests passed"

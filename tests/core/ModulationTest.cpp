@@ -1,6 +1,7 @@
 #include "catalogue/PedalInfo.h"
 #include "processor/ZemblorAudioProcessor.h"
 #include "support/AllocationCounter.h"
+#include "support/MessagePump.h"
 
 #include <gtest/gtest.h>
 
@@ -9,11 +10,6 @@
 #include <limits>
 #include <memory>
 #include <thread>
-
-namespace juce
-{
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-} // namespace juce
 
 using namespace trov::ParamIndex;
 
@@ -25,19 +21,6 @@ constexpr int level = slotParam (0, slotLevel);
 constexpr int macro2 = macro1 + 1;
 constexpr float notANumber = std::numeric_limits<float>::quiet_NaN();
 constexpr float infinity = std::numeric_limits<float>::infinity();
-
-void pumpMessagesFor (std::chrono::milliseconds time)
-{
-    const auto end = std::chrono::steady_clock::now() + time;
-
-    while (std::chrono::steady_clock::now() < end)
-    {
-        while (juce::dispatchNextMessageOnSystemQueue (true))
-            ;
-
-        std::this_thread::sleep_for (std::chrono::milliseconds (1));
-    }
-}
 
 class ModulationTest : public testing::Test
 {
@@ -379,7 +362,7 @@ TEST_F (ModulationTest, TheAbsoluteMorphWalksTheTargetsBetweenTheEnds)
     // step is recorded for the walk.
     const int before = steps();
     processor->paramObjects[morph]->setValueNotifyingHost (1.0f);
-    pumpMessagesFor (std::chrono::milliseconds (150));
+    testsupport::pumpMessagesUntil ([&] { return std::abs (raw (drive) - 0.8f) <= 1e-5f; });
     EXPECT_NEAR (raw (drive), 0.8f, 1e-5f);
     EXPECT_EQ (steps(), before);
 }
@@ -528,7 +511,7 @@ TEST_F (ModulationTest, UndoRestoresTheModulationWithTheParameters)
     EXPECT_FALSE (processor->absoluteMorph.load());
 
     // The timer does not walk the targets after an undo.
-    pumpMessagesFor (std::chrono::milliseconds (120));
+    testsupport::pumpMessagesFor (std::chrono::milliseconds (120));
     EXPECT_NEAR (raw (character), 0.7f, 1e-6f);
 }
 

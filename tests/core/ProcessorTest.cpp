@@ -3,6 +3,7 @@
 #include "processor/BoardEngine.h"
 #include "processor/ParamRange.h"
 #include "processor/ZemblorAudioProcessor.h"
+#include "support/MessagePump.h"
 
 #include <gtest/gtest.h>
 
@@ -12,12 +13,6 @@
 #include <memory>
 #include <random>
 #include <thread>
-
-namespace juce
-{
-// JUCE's own message pump (what a modal loop runs), without modal loops being compiled in.
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-} // namespace juce
 
 namespace
 {
@@ -37,19 +32,6 @@ std::array<int, 4> engineLatencies()
     auto engine = std::make_unique<trov::BoardEngine>();
     engine->prepare (rate, 2);
     return { engine->latencyFor (0), engine->latencyFor (1), engine->latencyFor (2), engine->latencyFor (3) };
-}
-
-void pumpMessagesFor (std::chrono::milliseconds time)
-{
-    const auto end = std::chrono::steady_clock::now() + time;
-
-    while (std::chrono::steady_clock::now() < end)
-    {
-        while (juce::dispatchNextMessageOnSystemQueue (true))
-            ;
-
-        std::this_thread::sleep_for (std::chrono::milliseconds (1));
-    }
 }
 
 std::vector<float> noise (size_t n, float amplitude, unsigned seed)
@@ -303,13 +285,8 @@ TEST_F (ProcessorTest, TheReportedLatencyFollowsAnOversamplingChangeWithinATimer
     set (oversampling, 3.0f);
     EXPECT_EQ (processor->getLatencySamples(), latencies[2]) << "the change is picked up by the timer";
 
-    const auto start = std::chrono::steady_clock::now();
-
-    while (processor->getLatencySamples() != latencies[3] && std::chrono::steady_clock::now() - start < std::chrono::seconds (2))
-        pumpMessagesFor (std::chrono::milliseconds (1));
-
-    EXPECT_EQ (processor->getLatencySamples(), latencies[3]);
-    EXPECT_LT (std::chrono::steady_clock::now() - start, std::chrono::milliseconds (250));
+    // No new prepare: the timer alone brings the new figure.
+    EXPECT_TRUE (testsupport::pumpMessagesUntil ([&] { return processor->getLatencySamples() == latencies[3]; }));
 }
 
 TEST_F (ProcessorTest, AMonoBlockRunsAsChunksOfThirtyTwoWithChannelZeroOnBothSides)

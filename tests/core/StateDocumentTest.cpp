@@ -1,6 +1,7 @@
 #include "catalogue/PedalInfo.h"
 #include "presets/StateDocument.h"
 #include "processor/ZemblorAudioProcessor.h"
+#include "support/MessagePump.h"
 
 #include <gtest/gtest.h>
 
@@ -11,29 +12,11 @@
 #include <string>
 #include <thread>
 
-namespace juce
-{
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-} // namespace juce
-
 using namespace trov::ParamIndex;
 
 namespace
 {
 constexpr int drive = slotParam (0, slotDrive);
-
-void pumpMessagesFor (std::chrono::milliseconds time)
-{
-    const auto end = std::chrono::steady_clock::now() + time;
-
-    while (std::chrono::steady_clock::now() < end)
-    {
-        while (juce::dispatchNextMessageOnSystemQueue (true))
-            ;
-
-        std::this_thread::sleep_for (std::chrono::milliseconds (1));
-    }
-}
 
 // JUCE's binary wrapping of any text: magic, length, text, terminating zero.
 juce::MemoryBlock blobOf (const std::string& text, std::optional<juce::uint32> length = {})
@@ -176,7 +159,7 @@ TEST_F (StateDocumentTest, AFreshProcessorTakesOverTheWholeBoardAndForgetsItsHis
     EXPECT_EQ (stateOf (*receiver), state);
 
     // The timer finds nothing to walk after the load.
-    pumpMessagesFor (std::chrono::milliseconds (120));
+    testsupport::pumpMessagesFor (std::chrono::milliseconds (120));
     expectSameBoard (*source, *receiver);
 }
 
@@ -428,7 +411,7 @@ TEST_F (StateDocumentTest, ABlobThatHoldsNoDocumentChangesNothing)
           blobOf ("<Zemblor version=\"1\"><Parameters/><?\?>5</Zemblor>") },
         // JUCE's strings overrun their buffers on malformed UTF-8.
         { "a byte that starts no UTF-8 character", blobOf ("<Zemblor preset=\"\xff\xfe\"><Parameters/></Zemblor>") },
-        { "an overlong UTF-8 form", blobOf ("<Zemblor preset=\"\xc0\xafA\"><Parameters/></Zemblor>") },
+        { "an overlong UTF-8 form", blobOf ("<Zemblor preset=\"\xc0\xaf" "A\"><Parameters/></Zemblor>") },
         { "a UTF-8 surrogate", blobOf ("<Zemblor preset=\"\xed\xa0\x80\"><Parameters/></Zemblor>") },
         { "a character reference beyond Unicode", blobOf ("<Zemblor preset=\"&#x110000;\"><Parameters/></Zemblor>") },
         { "a character reference too long for JUCE's int", blobOf ("<Zemblor preset=\"&#99999999999;\"><Parameters/></Zemblor>") },
@@ -517,7 +500,7 @@ TEST_F (StateDocumentTest, ALoadOnAHostThreadLeavesTheRestToTheMessageThread)
     EXPECT_EQ (savedMeanwhile, state);
     EXPECT_EQ (stateOf (*receiver), state);
 
-    pumpMessagesFor (std::chrono::milliseconds (150));
+    testsupport::pumpMessagesUntil ([&] { return ! receiver->history->undoManager.canUndo(); });
     expectSameBoard (*source, *receiver);
     EXPECT_FALSE (receiver->history->undoManager.canUndo());
     EXPECT_EQ (stateOf (*receiver), state);
@@ -528,14 +511,22 @@ TEST_F (StateDocumentTest, SavesOnAHostThreadSeeTheNamesOfTheMessageThread)
     receiver->setMacroName (4, "Swell");
     receiver->presetName = "Set by a preset load";
 
+    const auto savedOnAHostThread = [&]
+    {
+        juce::MemoryBlock saved;
+        std::thread host ([&] { receiver->getStateInformation (saved); });
+        host.join();
+        return trov::readHostBlob (saved.getData(), (int) saved.getSize());
+    };
+
     // Names set directly reach other threads with the next timer tick.
-    pumpMessagesFor (std::chrono::milliseconds (120));
+    testsupport::pumpMessagesUntil ([&]
+                                    {
+                                        const auto xml = savedOnAHostThread();
+                                        return xml != nullptr && xml->getStringAttribute ("preset") == "Set by a preset load";
+                                    });
 
-    juce::MemoryBlock saved;
-    std::thread host ([&] { receiver->getStateInformation (saved); });
-    host.join();
-
-    const auto xml = trov::readHostBlob (saved.getData(), (int) saved.getSize());
+    const auto xml = savedOnAHostThread();
     ASSERT_NE (xml, nullptr);
     EXPECT_EQ (xml->getStringAttribute ("preset"), "Set by a preset load");
     EXPECT_EQ (xml->getChildByName ("Ranges")->getStringAttribute ("name5"), "Swell");

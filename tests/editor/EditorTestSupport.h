@@ -2,15 +2,11 @@
 
 #include "editor/Palette.h"
 #include "presets/Preferences.h"
+#include "support/MessagePump.h"
 
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
-namespace juce
-{
-// JUCE's own message pump step (the modal loops that would offer it are off in this build).
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-} // namespace juce
 
 namespace editortest
 {
@@ -72,15 +68,8 @@ protected:
 // Lets queued messages run (asynchronous change messages, repaints, timers).
 inline void pumpMessages (int milliseconds = 50)
 {
-    const auto end = juce::Time::getMillisecondCounterHiRes() + milliseconds;
-
-    do
-    {
-        while (juce::dispatchNextMessageOnSystemQueue (true))
-        {
-        }
-
-        juce::Thread::sleep (1);
-    } while (juce::Time::getMillisecondCounterHiRes() < end);
+    testsupport::pumpMessagesFor (std::chrono::milliseconds (milliseconds));
 }
+
+using testsupport::pumpMessagesUntil;
 } // namespace editortest

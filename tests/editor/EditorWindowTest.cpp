@@ -273,12 +273,12 @@ TEST_F (EditorWindowTest, TheTooltipSwitchReachesEveryOpenEditorWithinATick)
     EXPECT_NE (second.editor->tooltipWindow, nullptr);
 
     trov::tooltipsEnabled = false;
-    editortest::pumpMessages (100);
+    editortest::pumpMessagesUntil ([&] { return first.editor->tooltipWindow == nullptr && second.editor->tooltipWindow == nullptr; });
     EXPECT_EQ (first.editor->tooltipWindow, nullptr);
     EXPECT_EQ (second.editor->tooltipWindow, nullptr);
 
     trov::tooltipsEnabled = true;
-    editortest::pumpMessages (100);
+    editortest::pumpMessagesUntil ([&] { return first.editor->tooltipWindow != nullptr && second.editor->tooltipWindow != nullptr; });
     EXPECT_NE (first.editor->tooltipWindow, nullptr);
     EXPECT_NE (second.editor->tooltipWindow, nullptr);
 }
@@ -328,7 +328,7 @@ TEST_F (EditorWindowTest, ClosingLeavesNoMenuOrLabelEditorBehind)
     juce::PopupMenu menu;
     menu.addItem ("Item", [] {});
     menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&editor.content.colourPanel.closeButton));
-    editortest::pumpMessages (100);
+    editortest::pumpMessagesUntil ([&] { return editor.getNumChildComponents() == children + 1; });
     ASSERT_EQ (editor.getNumChildComponents(), children + 1);
 
     open.close();
@@ -417,9 +417,13 @@ TEST_F (EditorWindowTest, TwoInstancesShowTheirEditorsAtOnce)
     // A colour change in one window reaches the other on its next tick.
     first.editor->content.colourPanel.setVisible (true);
     first.editor->content.colourPanel.selector.setCurrentColour (juce::Colour (0xff202838u), juce::sendNotification);
-    editortest::pumpMessages (100);
-    const auto image = second.editor->createComponentSnapshot (second.editor->getLocalBounds(), true, 1.0f);
-    EXPECT_TRUE (sameColour (image.getPixelAt (400, 150), juce::Colour (0xff202838u)));
+    const auto secondShows = [&] (juce::Colour colour)
+    {
+        const auto image = second.editor->createComponentSnapshot (second.editor->getLocalBounds(), true, 1.0f);
+        return sameColour (image.getPixelAt (400, 150), colour);
+    };
+    editortest::pumpMessagesUntil ([&] { return secondShows (juce::Colour (0xff202838u)); });
+    EXPECT_TRUE (secondShows (juce::Colour (0xff202838u)));
 
     // Either may close first.
     first.close();
