@@ -11,7 +11,7 @@ packages=(
     libfreetype-dev libfontconfig1-dev libasound2-dev libjack-jackd2-dev
     clang libclang-rt-14-dev
     xvfb xauth x11-apps imagemagick xdotool
-    jackd2 sox fonts-inter
+    jackd2 sox fonts-inter python3
 )
 
 missing=()
