@@ -6,17 +6,18 @@
 #include "presets/MusicFolder.h"
 #include "presets/PresetXml.h"
 #include "presets/StateDocument.h"
+#include "BoardChecks.h"
 #include "processor/ZemblorAudioProcessor.h"
 
 #include <juce_events/juce_events.h>
 
-#include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 
 namespace
 {
+using fuzzcheck::checkBoard;
+using fuzzcheck::require;
+
 // One processor for the whole run, and a folder of its own for the files and for the
 // Music folder, so that nothing reaches the user's own.
 struct Board
@@ -39,42 +40,11 @@ Board& board()
     static Board instance;
     return instance;
 }
-
-void require (bool condition, const char* what)
-{
-    if (! condition)
-    {
-        std::fprintf (stderr, "preset file fuzzer: %s\n", what);
-        std::abort();
-    }
-}
-
-void checkBoard (const ZemblorAudioProcessor& p)
-{
-    for (int i = 0; i < trov::paramCount; ++i)
-    {
-        const float value = p.rawValues[(size_t) i]->load();
-        require (std::isfinite (value), "a parameter is not finite");
-        require (value >= paramSpecs[i].minValue && value <= paramSpecs[i].maxValue, "a parameter left its range");
-    }
-
-    const auto tables = p.readModulationTables();
-
-    for (const auto& row : tables.depths)
-        for (float depth : row)
-            require (std::isfinite (depth) && depth >= -1.0f && depth <= 1.0f, "a depth is not finite or left -1..1");
-
-    for (const auto& end : tables.ends)
-        for (float entry : end)
-            require (entry == -1.0f || (entry >= 0.0f && entry <= 1.0f), "a morph end entry is neither -1 nor in 0..1");
-
-    for (const auto& name : p.macroNames)
-        require (name.length() <= trov::maximumMacroNameLength, "a macro name is too long");
-}
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize (int*, char***)
 {
+    fuzzcheck::fuzzerName = "preset file fuzzer";
     board();
     return 0;
 }
