@@ -70,9 +70,26 @@ inline float readCubic (const LinePedal::Line& line, double d) noexcept
     const int i = (int) d;
     const float t = (float) (d - i);
     const int base = line.writePosition - i;
-    auto at = [&line] (int index) noexcept { return line.data[index < 0 ? index + line.length : index]; };
+    float x0, x1, x2, x3;
 
-    const float x0 = at (base + 1), x1 = at (base), x2 = at (base - 1), x3 = at (base - 2);
+    if (base >= 2)
+    {
+        // The four taps lie in one run of the buffer (the usual case): no wrap checks.
+        const float* taps = line.data + (base - 2);
+        x3 = taps[0];
+        x2 = taps[1];
+        x1 = taps[2];
+        x0 = taps[3];
+    }
+    else
+    {
+        auto at = [&line] (int index) noexcept { return line.data[index < 0 ? index + line.length : index]; };
+        x0 = at (base + 1);
+        x1 = at (base);
+        x2 = at (base - 1);
+        x3 = at (base - 2);
+    }
+
     return x1 + t * (0.5f * (x2 - x0) + t * ((x0 - 2.5f * x1 + 2.0f * x2 - 0.5f * x3) + t * (0.5f * (x3 - x0) + 1.5f * (x1 - x2))));
 }
 
