@@ -29,6 +29,14 @@ extern char** environ;
 
 namespace
 {
+// Windows come and go while the tree is walked (the program makes and drops windows of its
+// own as it starts); a request on one that has just gone fails with BadWindow, which Xlib's
+// default handler answers by ending this tool and leaving the program running.
+int ignoreVanishedWindows (Display*, XErrorEvent*)
+{
+    return 0;
+}
+
 std::string textProperty (Display* display, Window window, Atom property)
 {
     Atom type = None;
@@ -105,6 +113,8 @@ int main (int argc, char** argv)
         std::fprintf (stderr, "no display\n");
         return 2;
     }
+
+    XSetErrorHandler (ignoreVanishedWindows);
 
     for (const char* name : { "WM_PROTOCOLS", "WM_DELETE_WINDOW", "WM_TAKE_FOCUS", "_NET_WM_PING", "_NET_WM_NAME", "UTF8_STRING" })
         XInternAtom (display, name, False);
