@@ -458,6 +458,94 @@ TEST_F (ProcessorTest, BypassSettlesToTheDelayedInputWithinTheFadesAtEveryOversa
     }
 }
 
+namespace
+{
+struct BypassClickCase
+{
+    const char* name;
+    float slotMix;
+    float lowKeepHz;
+    bool hostBypass;
+};
+
+// Renders a low sine block by block, engages the bypass at 'bypassOn' blocks and releases
+// it at 'bypassOff', and returns the largest step between neighbouring output samples
+// before the bypass and from then on.
+std::pair<float, float> largestStepsAroundBypass (ZemblorAudioProcessor& processor, bool hostBypass)
+{
+    constexpr int blockSize = 256, warmUp = 40, bypassOn = 100, bypassOff = 160, blocks = 220;
+    auto* bypassParameter = processor.getBypassParameter();
+    juce::MidiBuffer midi;
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    float previous = 0.0f, before = 0.0f, after = 0.0f;
+    long t = 0;
+
+    for (int b = 0; b < blocks; ++b)
+    {
+        const bool bypassed = b >= bypassOn && b < bypassOff;
+
+        if (! hostBypass)
+            bypassParameter->setValueNotifyingHost (bypassed ? 1.0f : 0.0f);
+
+        for (int i = 0; i < blockSize; ++i, ++t)
+        {
+            const auto x = (float) (0.5 * std::sin (2.0 * juce::MathConstants<double>::pi * 60.0 * (double) t / rate));
+            buffer.setSample (0, i, x);
+            buffer.setSample (1, i, -x);
+        }
+
+        if (hostBypass && bypassed)
+            processor.processBlockBypassed (buffer, midi);
+        else
+            processor.processBlock (buffer, midi);
+
+        for (int i = 0; i < blockSize; ++i)
+        {
+            const float y = buffer.getSample (0, i);
+            auto& largest = b < bypassOn ? before : after;
+
+            if (b >= warmUp)
+                largest = std::max (largest, std::fabs (y - previous));
+
+            previous = y;
+        }
+    }
+
+    return { before, after };
+}
+} // namespace
+
+// A dry slot (Mix 0) must not flare up wet while it fades out, and the band that Low Keep
+// holds out of the pedals must not drop out when the bypass takes the chain away.
+TEST_F (ProcessorTest, BypassingAndReturningAddsNoStepToALowTone)
+{
+    if (! hasModel (rodent))
+        GTEST_SKIP() << "no drive model in the catalogue";
+
+    const BypassClickCase cases[] = {
+        { "dry slot, parameter", 0.0f, 0.0f, false },
+        { "dry slot, host call", 0.0f, 0.0f, true },
+        { "Low Keep 300 Hz, parameter", 0.0f, 300.0f, false },
+        { "Low Keep 300 Hz, host call", 0.0f, 300.0f, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        processor = std::make_unique<ZemblorAudioProcessor>();
+        set (slotParam (0, slotType), (float) rodent);
+        set (slotParam (0, slotDrive), 0.9f);
+        set (slotParam (0, slotMix), c.slotMix);
+        set (lowKeep, c.lowKeepHz);
+        processor->prepareToPlay (rate, 256);
+
+        const auto [before, after] = largestStepsAroundBypass (*processor, c.hostBypass);
+        ASSERT_GT (before, 0.0f);
+        // The 60 Hz tone alone moves by up to 0.004 per sample; a click moves far more.
+        EXPECT_LT (after, 1.5f * before);
+    }
+}
+
 TEST_F (ProcessorTest, TakesTheHostTempoOnlyAboveOneBeatPerMinute)
 {
     processor->prepareToPlay (rate, 64);
