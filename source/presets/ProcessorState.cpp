@@ -150,7 +150,7 @@ void ZemblorAudioProcessor::replaceParameters (const trov::StateDocument& docume
         return order;
     }();
 
-    juce::ValueTree tree (parameters.state.getType());
+    juce::ValueTree tree (parameterTreeType);
 
     for (const int i : idOrder)
     {

@@ -224,6 +224,7 @@ void BoardEngine::reset() noexcept
     }
 
     chainFade = chainTarget = 0.0f;
+    chainStartWait = 0;
     dryDelay.clear();
     preChainDelay.clear();
     padDelay.clear();
@@ -744,6 +745,9 @@ void BoardEngine::process (float* left, float* right, int numSamples, const Bloc
         if (oversampler != nullptr)
             oversampler->reset();
         padDelay.clear();
+        // A reset oversampler gives nothing for its latency, then the input all at once:
+        // the crossfade waits until then, or that onset would be heard as a tick.
+        chainStartWait = latency[oversamplingIndex];
     }
     if (chainWasOff)
     {
@@ -756,6 +760,7 @@ void BoardEngine::process (float* left, float* right, int numSamples, const Bloc
     if (chainFade <= 0.0f && chainTarget <= 0.0f)
     {
         // The chain is fully off: the input passes on, delayed to keep the latency.
+        chainStartWait = 0;
         for (auto& slot : slots)
         {
             slot.peak = inputPeak;
@@ -811,7 +816,10 @@ void BoardEngine::process (float* left, float* right, int numSamples, const Bloc
         const float* pr = preRight.data();
         for (int i = 0; i < n; ++i)
         {
-            chainFade = moveToward (chainFade, chainTarget, chainFadeStep);
+            if (chainStartWait > 0)
+                --chainStartWait;
+            else
+                chainFade = moveToward (chainFade, chainTarget, chainFadeStep);
             if (chainFade < 1.0f)
             {
                 left[i] = pl[i] + (left[i] - pl[i]) * chainFade;

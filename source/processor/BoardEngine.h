@@ -110,6 +110,7 @@ private:
     std::vector<bool> takesLevel;
 
     float chainFade = 0.0f, chainTarget = 0.0f;
+    int chainStartWait = 0; // samples the chain's fade-in waits for its restarted oversampler
     LinearRamp inputGain { 1.0f }, outputGain { 1.0f }, boardMix { 1.0f };
     LatencyDelay dryDelay, preChainDelay, padDelay, lowDelay;
     std::vector<float> lowLeft, lowRight;

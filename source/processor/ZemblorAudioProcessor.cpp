@@ -36,7 +36,7 @@ ZemblorAudioProcessor::ZemblorAudioProcessor()
     : juce::AudioProcessor (BusesProperties()
                                 .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
-      parameters (*this, nullptr, "Parameters", createParameterLayout (*this))
+      parameters (*this, nullptr, parameterTreeType, createParameterLayout (*this))
 {
     {
         auto preferences = openPreferences();
@@ -203,17 +203,6 @@ void ZemblorAudioProcessor::fillBlockParams (BlockParams& params, bool bypassed)
     params.oversampling = oversamplingIndex();
     params.bpm = hostBpm.load (std::memory_order_relaxed);
 
-    if (bypassed)
-    {
-        // Every slot off, limiter and DC blocker off, unity gains, fully wet, Low Keep and
-        // gate off. Oversampling and tempo stay, so the latency does not change.
-        for (auto& slot : params.slots)
-            slot.on = false;
-
-        params.limiter = false;
-        return;
-    }
-
     float sources[9];
 
     for (int i = 0; i < 9; ++i)
@@ -243,6 +232,25 @@ void ZemblorAudioProcessor::fillBlockParams (BlockParams& params, bool bypassed)
     params.gateDb = renderValue (gate, sources);
     params.limiter = finiteRawValue (limiter) > 0.5f;
     params.dcBlock = finiteRawValue (dcBlock) > 0.5f;
+
+    if (bypassed)
+    {
+        // Every slot off, limiter and DC blocker off, unity gains, fully wet, gate off.
+        // Oversampling and tempo stay, so the latency does not change. The slots keep their
+        // other settings and the board its Low Keep while they fade out: dropping them at
+        // once would jump a dry slot to full wet and cut the kept low band mid-stream.
+        // Once the chain is off, neither is heard.
+        for (auto& slot : params.slots)
+            slot.on = false;
+
+        const BlockParams defaults;
+        params.inputDb = defaults.inputDb;
+        params.outputDb = defaults.outputDb;
+        params.mix = defaults.mix;
+        params.gateDb = defaults.gateDb;
+        params.limiter = false;
+        params.dcBlock = false;
+    }
 }
 
 void ZemblorAudioProcessor::renderBoard (juce::AudioBuffer<float>& buffer, bool bypassed) noexcept

@@ -123,6 +123,10 @@ public:
     void clearSlotModulation (int slot);
 
 private:
+    // The type of the parameter tree. Named once here: reading it from `parameters.state`
+    // on a host thread would race with a load on the message thread that replaces the tree.
+    static constexpr const char* parameterTreeType = "Parameters";
+
     std::atomic<bool> shuttingDown { false };
     std::atomic<int> renderCount { 0 };
     trov::BoardEngine engine;

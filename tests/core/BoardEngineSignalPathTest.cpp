@@ -160,6 +160,34 @@ TEST_P (EngineSignalPath, LimiterHoldsTheCeiling)
     EXPECT_GT (largestReduction, 3.0f);
 }
 
+// A slot switched on in an empty board starts the chain from a reset oversampler, which
+// gives nothing for its latency and then the input at once. With the slot dry (Mix 0)
+// the crossfade into the chain must show no trace of that onset (the cosine channel is
+// near its peak then).
+TEST_P (EngineSignalPath, StartingTheChainAddsNoStepToALowTone)
+{
+    const auto* model = preferredModel();
+    ENGINE_REQUIRE_MODEL (model, "model");
+    const auto [rate, index] = GetParam();
+    auto engine = preparedEngine (rate, index);
+    auto params = boardAt (index);
+    params.slots[0].mix = 0.0f;
+
+    const auto switchOn = (size_t) (0.1 * rate) / chunkSize * chunkSize;
+    auto audio = sines ((size_t) (0.2 * rate), rate, { 60.0 }, 0.5f);
+    render (*engine, audio, params, [&] (size_t start, BlockParams& p) { p.slots[0].type = start < switchOn ? 0 : model->id; });
+
+    float before = 0.0f, after = 0.0f;
+    for (size_t i = (size_t) (0.02 * rate); i < audio.size(); ++i)
+    {
+        auto& largest = i < switchOn ? before : after;
+        largest = std::max ({ largest, std::fabs (audio.left[i] - audio.left[i - 1]),
+                              std::fabs (audio.right[i] - audio.right[i - 1]) });
+    }
+    ASSERT_GT (before, 0.0f);
+    EXPECT_LT (after, 1.5f * before);
+}
+
 INSTANTIATE_TEST_SUITE_P (RatesAndOversampling, EngineSignalPath, testing::ValuesIn (everyRateAndIndex()), caseName);
 
 namespace

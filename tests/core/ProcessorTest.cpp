@@ -3,6 +3,7 @@
 #include "processor/BoardEngine.h"
 #include "processor/ParamRange.h"
 #include "processor/ZemblorAudioProcessor.h"
+#include "support/AllocationCounter.h"
 #include "support/MessagePump.h"
 
 #include <gtest/gtest.h>
@@ -456,6 +457,171 @@ TEST_F (ProcessorTest, BypassSettlesToTheDelayedInputWithinTheFadesAtEveryOversa
             EXPECT_GT (stream.mismatchesAfter (resumeStart + 4800, latency), 1000);
         }
     }
+}
+
+namespace
+{
+struct BypassClickCase
+{
+    const char* name;
+    float slotMix;
+    float lowKeepHz;
+    bool hostBypass;
+};
+
+// Renders a low sine block by block, engages the bypass at 'bypassOn' blocks and releases
+// it at 'bypassOff', and returns the largest step between neighbouring output samples
+// before the bypass and from then on.
+std::pair<float, float> largestStepsAroundBypass (ZemblorAudioProcessor& processor, bool hostBypass)
+{
+    constexpr int blockSize = 256, warmUp = 40, bypassOn = 100, bypassOff = 160, blocks = 220;
+    auto* bypassParameter = processor.getBypassParameter();
+    juce::MidiBuffer midi;
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    float previous = 0.0f, before = 0.0f, after = 0.0f;
+    long t = 0;
+
+    for (int b = 0; b < blocks; ++b)
+    {
+        const bool bypassed = b >= bypassOn && b < bypassOff;
+
+        if (! hostBypass)
+            bypassParameter->setValueNotifyingHost (bypassed ? 1.0f : 0.0f);
+
+        for (int i = 0; i < blockSize; ++i, ++t)
+        {
+            const auto x = (float) (0.5 * std::sin (2.0 * juce::MathConstants<double>::pi * 60.0 * (double) t / rate));
+            buffer.setSample (0, i, x);
+            buffer.setSample (1, i, -x);
+        }
+
+        if (hostBypass && bypassed)
+            processor.processBlockBypassed (buffer, midi);
+        else
+            processor.processBlock (buffer, midi);
+
+        for (int i = 0; i < blockSize; ++i)
+        {
+            const float y = buffer.getSample (0, i);
+            auto& largest = b < bypassOn ? before : after;
+
+            if (b >= warmUp)
+                largest = std::max (largest, std::fabs (y - previous));
+
+            previous = y;
+        }
+    }
+
+    return { before, after };
+}
+} // namespace
+
+// A dry slot (Mix 0) must not flare up wet while it fades out, and the band that Low Keep
+// holds out of the pedals must not drop out when the bypass takes the chain away.
+TEST_F (ProcessorTest, BypassingAndReturningAddsNoStepToALowTone)
+{
+    if (! hasModel (rodent))
+        GTEST_SKIP() << "no drive model in the catalogue";
+
+    const BypassClickCase cases[] = {
+        { "dry slot, parameter", 0.0f, 0.0f, false },
+        { "dry slot, host call", 0.0f, 0.0f, true },
+        { "Low Keep 300 Hz, parameter", 0.0f, 300.0f, false },
+        { "Low Keep 300 Hz, host call", 0.0f, 300.0f, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        processor = std::make_unique<ZemblorAudioProcessor>();
+        set (slotParam (0, slotType), (float) rodent);
+        set (slotParam (0, slotDrive), 0.9f);
+        set (slotParam (0, slotMix), c.slotMix);
+        set (lowKeep, c.lowKeepHz);
+        processor->prepareToPlay (rate, 256);
+
+        const auto [before, after] = largestStepsAroundBypass (*processor, c.hostBypass);
+        ASSERT_GT (before, 0.0f);
+        // The 60 Hz tone alone moves by up to 0.004 per sample; a click moves far more.
+        EXPECT_LT (after, 1.5f * before);
+    }
+}
+
+// Whatever block shapes a host hands over, before and after preparation, at any rate, with
+// the bypass moving and a bad sample in the input: the render calls allocate nothing and the
+// board comes back finite.
+TEST_F (ProcessorTest, RenderCallsNeverAllocateWhateverTheHostHandsOver)
+{
+    if (hasModel (rodent))
+        set (slotParam (0, slotType), (float) rodent);
+
+    processor->setDepth (1, slotParam (0, slotDrive), 0.4f);
+    set (lowKeep, 120.0f);
+    set (gate, -60.0f);
+    set (limiter, 1.0f);
+    TempoPlayHead head;
+    head.bpm = 97.0;
+    processor->setPlayHead (&head);
+
+    struct Shape
+    {
+        int channels, samples;
+    };
+    const Shape shapes[] = { { 2, 0 }, { 2, 1 }, { 2, 7 }, { 2, 33 }, { 1, 100 }, { 4, 257 }, { 2, 4096 }, { 1, 1 } };
+    std::vector<juce::AudioBuffer<float>> buffers;
+
+    for (const auto& shape : shapes)
+        buffers.emplace_back (shape.channels, shape.samples);
+
+    const auto signal = noise (4096, 0.5f, 11);
+    juce::MidiBuffer midi;
+    long allocations = 0;
+    bool finite = true;
+
+    auto renderAll = [&] (bool withBadSample)
+    {
+        alloctest::ScopedAllocationCount count;
+
+        for (int pass = 0; pass < 6; ++pass)
+        {
+            processor->rawValues[bypass]->store (pass % 3 == 2 ? 1.0f : 0.0f);
+
+            for (auto& buffer : buffers)
+            {
+                for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+                    buffer.copyFrom (ch, 0, signal.data(), buffer.getNumSamples());
+
+                if (withBadSample && pass == 1 && buffer.getNumSamples() > 10)
+                    buffer.setSample (0, 5, std::numeric_limits<float>::quiet_NaN());
+
+                if (pass % 3 == 1)
+                    processor->processBlockBypassed (buffer, midi);
+                else
+                    processor->processBlock (buffer, midi);
+
+                for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+                    for (int i = 0; i < buffer.getNumSamples(); ++i)
+                        finite = finite && std::isfinite (buffer.getSample (ch, i));
+            }
+        }
+
+        allocations += count.count();
+    };
+
+    renderAll (false); // before any preparation
+
+    for (const auto [sampleRate, blockSize] : { std::pair { 44100.0, 64 }, { 192000.0, 32 }, { 96000.0, 2048 }, { 48000.0, 512 } })
+    {
+        SCOPED_TRACE (sampleRate);
+        processor->prepareToPlay (sampleRate, blockSize);
+        renderAll (true);
+        processor->releaseResources();
+        renderAll (false);
+        EXPECT_EQ (allocations, 0);
+        EXPECT_TRUE (finite);
+    }
+
+    EXPECT_GT (buffers[6].getMagnitude (0, 2048, 2048), 0.01f) << "the board plays again after the bad sample";
 }
 
 TEST_F (ProcessorTest, TakesTheHostTempoOnlyAboveOneBeatPerMinute)

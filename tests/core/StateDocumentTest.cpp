@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -530,4 +532,66 @@ TEST_F (StateDocumentTest, SavesOnAHostThreadSeeTheNamesOfTheMessageThread)
     ASSERT_NE (xml, nullptr);
     EXPECT_EQ (xml->getStringAttribute ("preset"), "Set by a preset load");
     EXPECT_EQ (xml->getChildByName ("Ranges")->getStringAttribute ("name5"), "Swell");
+}
+
+// A host may load and save on its own thread while the audio thread renders and the
+// message thread applies the loads handed to it (run under ThreadSanitizer to see races).
+TEST_F (StateDocumentTest, HostThreadLoadsAndSavesWhileTheBoardRendersEndAsTheLastLoad)
+{
+    const auto loaded = stateOf (*source);
+    ZemblorAudioProcessor fresh;
+    const auto other = stateOf (fresh);
+    constexpr int loads = 60;
+    receiver->prepareToPlay (48000.0, 256);
+
+    std::atomic<bool> stop { false }, finite { true };
+    std::thread audio ([&]
+                       {
+                           juce::MidiBuffer midi;
+                           juce::AudioBuffer<float> buffer (2, 256);
+
+                           for (int block = 0; ! stop; ++block)
+                           {
+                               for (int i = 0; i < 256; ++i)
+                                   buffer.setSample (0, i, 0.3f * std::sin (0.01f * (float) (block * 256 + i)));
+
+                               buffer.copyFrom (1, 0, buffer, 0, 0, 256);
+                               receiver->processBlock (buffer, midi);
+                               finite = finite && std::isfinite (buffer.getMagnitude (0, 256));
+                           }
+                       });
+
+    std::atomic<int> done { 0 };
+    std::thread host ([&]
+                      {
+                          for (int i = 1; i <= loads; ++i)
+                          {
+                              load (*receiver, i % 2 == 0 ? loaded : other);
+                              stateOf (*receiver);
+                              ++done;
+                          }
+                      });
+
+    // Meanwhile the message thread applies the handed-over loads and edits the board.
+    int edits = 0;
+    testsupport::pumpMessagesUntil ([&]
+                                    {
+                                        if (done.load() == loads)
+                                            return true;
+
+                                        receiver->setMacroName (2, edits % 2 == 0 ? "Edit" : "Other edit");
+                                        receiver->setParameterValue (mix, (float) (++edits % 10) / 10.0f);
+                                        stateOf (*receiver);
+                                        return false;
+                                    },
+                                    std::chrono::seconds (120));
+    host.join();
+
+    EXPECT_TRUE (testsupport::pumpMessagesUntil ([&] { return receiver->macroNames == source->macroNames; }));
+    stop = true;
+    audio.join();
+
+    EXPECT_TRUE (finite);
+    expectSameBoard (*source, *receiver);
+    EXPECT_EQ (stateOf (*receiver), loaded);
 }
