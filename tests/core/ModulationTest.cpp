@@ -510,8 +510,8 @@ TEST_F (ModulationTest, UndoRestoresTheModulationWithTheParameters)
     ASSERT_TRUE (processor->undo());
     EXPECT_FALSE (processor->absoluteMorph.load());
 
-    // The timer does not walk the targets after an undo.
-    testsupport::pumpMessagesFor (std::chrono::milliseconds (120));
+    // The timer's morph step does not walk the targets after an undo.
+    processor->followAbsoluteMorph();
     EXPECT_NEAR (raw (character), 0.7f, 1e-6f);
 }
 

@@ -1,4 +1,5 @@
 #include "catalogue/PedalInfo.h"
+#include "presets/FactoryPresets.h"
 #include "processor/ZemblorAudioProcessor.h"
 
 #include <gtest/gtest.h>
@@ -301,4 +302,67 @@ TEST_F (SlotOperationsTest, HostStateLoadClearsTheHistory)
     EXPECT_FALSE (processor.history->undoManager.canRedo());
     EXPECT_FALSE (processor.undo());
     EXPECT_EQ (raw (input), 0.0f);
+}
+
+// A random mix of every board operation: each is one undo step or, when it changes nothing,
+// none, and undo and redo then walk through every board in between exactly, modulation
+// included.
+TEST (BoardOperationHistory, EveryOperationIsOneStepThatUndoAndRedoWalkExactly)
+{
+    for (unsigned seed = 1; seed <= 12; ++seed)
+    {
+        SCOPED_TRACE (seed);
+        ZemblorAudioProcessor processor;
+        std::mt19937 random (seed);
+        auto pick = [&] (int count) { return (int) (random() % (unsigned) count); };
+        auto between = [&] (float low, float high) { return std::uniform_real_distribution<float> (low, high) (random); };
+        auto& undoManager = processor.history->undoManager;
+        juce::String message;
+
+        std::vector<std::vector<float>> boards { processor.history->takeSnapshot() };
+
+        for (int operation = 0; operation < 60; ++operation)
+        {
+            const int kind = pick (10);
+            const int target = trov::parameterOfTarget (pick (trov::modTargetCount));
+            const int stepsBefore = undoManager.getNumberOfUnitsTakenUpByStoredCommands();
+
+            switch (kind)
+            {
+                case 0: processor.setDepth (pick (trov::modSourceCount), target, between (-1.2f, 1.2f)); break;
+                case 1: processor.storeMorphSnapshot (pick (2)); break;
+                case 2: processor.setAbsoluteMorph (pick (2) == 1); break;
+                case 3: processor.moveSlot (pick (6), pick (6)); break;
+                case 4: processor.swapSlots (pick (6), pick (6)); break;
+                case 5: processor.stepSlotType (pick (6), pick (2) == 1 ? 1 : -1); break;
+                case 6: processor.setMorph (between (0.0f, 1.0f)); break;
+                case 7: ASSERT_TRUE (processor.loadFactoryPreset (pick (trov::numFactoryBoardPresets), message)) << message; break;
+                case 8: processor.setParameterValue (target, processor.paramRanges[(size_t) target].convertFrom0to1 (between (0.0f, 1.0f))); break;
+                default: processor.setParameterValue (macro1 + pick (8), between (0.0f, 1.0f)); break;
+            }
+
+            const auto board = processor.history->takeSnapshot();
+            const int added = undoManager.getNumberOfUnitsTakenUpByStoredCommands() - stepsBefore;
+            ASSERT_LE (added, 1) << "operation " << operation << " of kind " << kind;
+
+            if (added == 1)
+                boards.push_back (board);
+            else
+                ASSERT_EQ (board, boards.back()) << "operation " << operation << " of kind " << kind << " changed the board without a step";
+        }
+
+        for (size_t i = boards.size() - 1; i > 0; --i)
+        {
+            ASSERT_TRUE (processor.undo());
+            ASSERT_EQ (processor.history->takeSnapshot(), boards[i - 1]) << "undo to board " << i - 1;
+        }
+
+        EXPECT_FALSE (undoManager.canUndo());
+
+        for (size_t i = 1; i < boards.size(); ++i)
+        {
+            ASSERT_TRUE (processor.redo());
+            ASSERT_EQ (processor.history->takeSnapshot(), boards[i]) << "redo to board " << i;
+        }
+    }
 }

@@ -160,8 +160,8 @@ TEST_F (StateDocumentTest, AFreshProcessorTakesOverTheWholeBoardAndForgetsItsHis
     // Saved again, it is the same document.
     EXPECT_EQ (stateOf (*receiver), state);
 
-    // The timer finds nothing to walk after the load.
-    testsupport::pumpMessagesFor (std::chrono::milliseconds (120));
+    // The timer's morph step finds nothing to walk after the load.
+    receiver->followAbsoluteMorph();
     expectSameBoard (*source, *receiver);
 }
 

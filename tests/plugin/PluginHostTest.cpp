@@ -412,9 +412,9 @@ TEST_F (HostedPlugin, ShowsAndReadsTheValueTextOfItsParameters)
     board.getStateInformation (state);
     const auto document = hostDocumentAround (state);
     plugin->setStateInformation (document.getData(), (int) document.getSize());
-    testsupport::pumpMessagesFor (std::chrono::milliseconds (100));
 
     const float quarterSecond = std::log (0.25f / 0.03f) / std::log (1.0f / 0.03f);
+    testsupport::pumpMessagesUntil ([&] { return parameters[slotParam (0, slotDrive)]->getText (quarterSecond, 1024) == "250 ms"; });
     EXPECT_EQ (parameters[slotParam (0, slotDrive)]->getText (quarterSecond, 1024), "250 ms");
     EXPECT_NEAR (parameters[slotParam (0, slotDrive)]->getValueForText ("250 ms"), quarterSecond, 1e-4f);
 }
@@ -429,7 +429,13 @@ TEST_F (HostedPlugin, TheWholeBoardSurvivesTheHostsSaveAndRestore)
     // The host restores the project into the plug-in, then saves it again.
     const auto restored = hostDocumentAround (state);
     plugin->setStateInformation (restored.getData(), (int) restored.getSize());
-    testsupport::pumpMessagesFor (std::chrono::milliseconds (100));
+    testsupport::pumpMessagesUntil ([&]
+    {
+        for (int i = 0; i < trov::paramCount; ++i)
+            if (std::abs (plugin->getParameters()[i]->getValue() - original.paramObjects[(size_t) i]->getValue()) > 1e-6f)
+                return false;
+        return true;
+    });
 
     for (int i = 0; i < trov::paramCount; ++i)
         EXPECT_NEAR (plugin->getParameters()[i]->getValue(), original.paramObjects[(size_t) i]->getValue(), 1e-6f) << paramSpecs[i].id;
