@@ -52,14 +52,31 @@ settings="$XDG_CONFIG_HOME/Orvo Lumet/Zemblor/Standalone.settings"
 
 # A private JACK server, so parallel runs never meet.
 export JACK_DEFAULT_SERVER="zemblor-test-$$"
-jackd --no-realtime --name "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 256 > "$work/jackd.log" 2>&1 &
-pids+=($!)
+start_jack() {
+    jackd --no-realtime --name "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 256 > "$work/jackd.log" 2>&1 &
+    local jack_pid=$!
+    pids+=("$jack_pid")
 
-for _ in $(seq 100); do
-    jack_lsp > /dev/null 2>&1 && break
-    sleep 0.1
-done
-jack_lsp > /dev/null 2>&1 || fail "the JACK dummy server did not start"
+    for _ in $(seq 100); do
+        jack_lsp > /dev/null 2>&1 && return 0
+        kill -0 "$jack_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    jack_lsp > /dev/null 2>&1
+}
+
+if ! start_jack; then
+    # JACK lists its servers in a registry in shared memory, and a server that was killed
+    # outright stays listed; after a few of those the registry is full. When no JACK server
+    # runs on the machine at all, every entry is stale.
+    if grep -q "Too many servers" "$work/jackd.log" && ! pgrep -x jackd > /dev/null; then
+        echo "note: clearing JACK's registry of servers that are no longer running"
+        rm -f /dev/shm/jack-shm-registry
+        start_jack || fail "the JACK dummy server did not start"
+    else
+        fail "the JACK dummy server did not start"
+    fi
+fi
 
 "$atoms" > "$work/atoms.out" 2> "$work/atoms.log" &
 pids+=($!)
