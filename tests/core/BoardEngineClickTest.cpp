@@ -62,7 +62,7 @@ struct HighBand
     }
 };
 
-struct FadedChange
+struct SmoothedChange
 {
     const char* what;
     int firstModel;  // slot 1's model before the change
@@ -70,9 +70,9 @@ struct FadedChange
     std::function<void (BlockParams&)> before, change;
 };
 
-std::ostream& operator<< (std::ostream& os, const FadedChange& c) { return os << c.what; }
+std::ostream& operator<< (std::ostream& os, const SmoothedChange& c) { return os << c.what; }
 
-class BoardEngineClicks : public testing::TestWithParam<FadedChange>
+class BoardEngineClicks : public testing::TestWithParam<SmoothedChange>
 {
 };
 } // namespace
@@ -81,10 +81,10 @@ class BoardEngineClicks : public testing::TestWithParam<FadedChange>
 // 10 kHz right after the change must stay within 6 dB of the louder steady state on
 // either side of it (or below -80 dBFS): a skipped ramp or a crossfade over a signal that
 // is not there yet shows as a burst tens of dB above that.
-TEST_P (BoardEngineClicks, FadedChangeMakesNoHighFrequencyBurst)
+TEST_P (BoardEngineClicks, SmoothedChangeMakesNoHighFrequencyBurst)
 {
     const auto& c = GetParam();
-    for (int id : { 1, 11, 36 })
+    for (int id : { 1, 11, 36, 53 })
         ENGINE_REQUIRE_MODEL (modelById (id), "model with id " << id);
 
     auto engine = preparedEngine (rate, c.oversampling);
@@ -109,23 +109,28 @@ TEST_P (BoardEngineClicks, FadedChangeMakesNoHighFrequencyBurst)
 }
 
 INSTANTIATE_TEST_SUITE_P (
-    FadedChanges, BoardEngineClicks,
+    SmoothedChanges, BoardEngineClicks,
     testing::Values (
         // The first slot on after a bypassed board: the chain restarts with a reset
         // oversampler, which must fill before the chain fades in.
-        FadedChange { "first slot on at 8x", 11, 3, [] (BlockParams& p) { p.slots[0].on = false; },
+        SmoothedChange { "first slot on at 8x", 11, 3, [] (BlockParams& p) { p.slots[0].on = false; },
                       [] (BlockParams& p) { p.slots[0].on = true; } },
         // A modulated delay starts from empty lines: its first echo must not arrive as an edge.
-        FadedChange { "switch to a vibrato delay", 1, 2, [] (BlockParams&) {},
+        SmoothedChange { "switch to a vibrato delay", 1, 2, [] (BlockParams&) {},
                       [] (BlockParams& p) { p.slots[0].type = 36; } },
         // Leaving the Low Keep split for the plain path turns its phase shift off.
-        FadedChange { "Low Keep off", 11, 2, [] (BlockParams& p) { p.lowKeepHz = 150.0f; },
+        SmoothedChange { "Low Keep off", 11, 2, [] (BlockParams& p) { p.lowKeepHz = 150.0f; },
                       [] (BlockParams& p) { p.lowKeepHz = 20.0f; } },
         // The EQ takes Level itself, the Rodent from the board: the new model must start at
         // its own level, not glide down from the old one's.
-        FadedChange { "switch to a model with board level", 11, 2, [] (BlockParams& p) { p.slots[0].levelDb = -20.0f; },
-                      [] (BlockParams& p) { p.slots[0].type = 1; } }),
-    [] (const testing::TestParamInfo<FadedChange>& info) {
+        SmoothedChange { "switch to a model with board level", 11, 2, [] (BlockParams& p) { p.slots[0].levelDb = -20.0f; },
+                      [] (BlockParams& p) { p.slots[0].type = 1; } },
+        // The EQ glides its band gains: a redesign per call would step them by several dB.
+        SmoothedChange { "EQ High from -24 to +12 dB", 11, 2, [] (BlockParams& p) { p.slots[0].levelDb = -24.0f; },
+                         [] (BlockParams& p) { p.slots[0].levelDb = 12.0f; } },
+        SmoothedChange { "Air EQ Mid from cut to boost", 53, 2, [] (BlockParams& p) { p.slots[0].character = 0.0f; },
+                         [] (BlockParams& p) { p.slots[0].character = 1.0f; } }),
+    [] (const testing::TestParamInfo<SmoothedChange>& info) {
         std::string name;
         for (const char* c = info.param.what; *c != 0; ++c)
             if (std::isalnum ((unsigned char) *c))
