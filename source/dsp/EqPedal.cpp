@@ -16,6 +16,7 @@ const EqPedal::Variant variants[EqPedal::numVariants] = {
 };
 
 constexpr float gainThresholdDb = 0.001f;
+constexpr int glideStep = 8; // samples per gain step while a band glides
 } // namespace
 
 const EqPedal::Variant& EqPedal::variant (int index) noexcept
@@ -109,17 +110,31 @@ void EqPedal::process (float* left, float* right, int numSamples, float drive, f
         lowGainDb = lowTarget;
         midGainDb = midTarget;
         highGainDb = highTarget;
+        smoothFirst = false;
+        designBands();
+        filterBlock (left, right, numSamples);
+        return;
     }
-    else
+
+    // While a band glides its gain moves in short steps: one redesign per call would move
+    // it by several dB at once, and the filter states ring on such a coefficient jump.
+    const bool gliding = std::fabs (lowGainDb - lowTarget) > gainThresholdDb
+                      || std::fabs (midGainDb - midTarget) > gainThresholdDb
+                      || std::fabs (highGainDb - highTarget) > gainThresholdDb;
+    const int step = gliding ? glideStep : numSamples;
+    for (int start = 0; start < numSamples; start += step)
     {
-        lowGainDb = blockSmooth (lowGainDb, lowTarget, numSamples, sampleRate, 0.005);
-        midGainDb = blockSmooth (midGainDb, midTarget, numSamples, sampleRate, 0.005);
-        highGainDb = blockSmooth (highGainDb, highTarget, numSamples, sampleRate, 0.005);
+        const int n = std::min (step, numSamples - start);
+        lowGainDb = blockSmooth (lowGainDb, lowTarget, n, sampleRate, 0.005);
+        midGainDb = blockSmooth (midGainDb, midTarget, n, sampleRate, 0.005);
+        highGainDb = blockSmooth (highGainDb, highTarget, n, sampleRate, 0.005);
+        designBands();
+        filterBlock (left + start, right + start, n);
     }
-    smoothFirst = false;
+}
 
-    designBands();
-
+void EqPedal::filterBlock (float* left, float* right, int numSamples) noexcept
+{
     // Local copies keep the states in registers: the buffers could alias the members.
     Biquad low = lowBand, mid = midBand, high = highBand;
     for (int i = 0; i < numSamples; ++i)

@@ -37,6 +37,7 @@ public:
 
 private:
     void designBands();
+    void filterBlock (float* left, float* right, int numSamples) noexcept;
 
     const Variant* row;
     float lowFrequency, midFrequency, midQ, highFrequency;

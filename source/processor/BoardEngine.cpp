@@ -224,7 +224,7 @@ void BoardEngine::reset() noexcept
     }
 
     chainFade = chainTarget = 0.0f;
-    chainStartWait = 0;
+    chainWarmup = slotFadeHold = 0;
     dryDelay.clear();
     preChainDelay.clear();
     padDelay.clear();
@@ -232,6 +232,7 @@ void BoardEngine::reset() noexcept
     for (auto& section : crossover)
         section.clearState();
     crossoverReady = false;
+    lowKeepFade = 0.0f;
     gateEnvelope = 0.0f;
     gateGain = 1.0f;
     gateHold = 0;
@@ -340,9 +341,9 @@ bool BoardEngine::selectSlots (const BlockParams& params) noexcept
     return chainWanted;
 }
 
-void BoardEngine::splitLowKeep (float* left, float* right, int n, float frequency) noexcept
+void BoardEngine::splitLowKeep (float* left, float* right, int n, float frequency, bool on) noexcept
 {
-    if (! crossoverReady || std::fabs (frequency - lowKeepFrequency) > 0.25f)
+    if (! crossoverReady || (on && std::fabs (frequency - lowKeepFrequency) > 0.25f))
     {
         lowKeepFrequency = frequency;
         const double q = 1.0 / std::sqrt (2.0);
@@ -353,22 +354,53 @@ void BoardEngine::splitLowKeep (float* left, float* right, int n, float frequenc
             for (auto& section : crossover)
                 section.clearState();
             lowDelay.clear();
+            // Starting from cleared states is smooth; only leaving the split needs a fade.
+            lowKeepFade = 1.0f;
         }
     }
 
     float* const lows[2] = { lowLeft.data(), lowRight.data() };
     float* const channels[2] = { left, right };
+    const float fadeTarget = on ? 1.0f : 0.0f;
+    const float fadeStart = lowKeepFade;
+    const bool fading = fadeStart != fadeTarget;
     for (int c = 0; c < 2; ++c)
     {
         float* x = channels[c];
         float* low = lows[c];
-        for (int i = 0; i < n; ++i)
+        if (! fading)
+            for (int i = 0; i < n; ++i)
+            {
+                low[i] = crossover[1].process (crossover[0].process (x[i], c), c);
+                x[i] = crossover[3].process (crossover[2].process (x[i], c), c);
+            }
+        else
         {
-            low[i] = crossover[1].process (crossover[0].process (x[i], c), c);
-            x[i] = crossover[3].process (crossover[2].process (x[i], c), c);
+            // The split and the plain chunk are blended; the low band's share is applied
+            // after its delay, so once the fade is out nothing of it is left in the line.
+            float fade = fadeStart;
+            for (int i = 0; i < n; ++i)
+            {
+                fade = moveToward (fade, fadeTarget, chainFadeStep);
+                low[i] = crossover[1].process (crossover[0].process (x[i], c), c);
+                const float high = crossover[3].process (crossover[2].process (x[i], c), c);
+                x[i] += (high - x[i]) * fade;
+            }
         }
     }
     lowDelay.process (lowLeft.data(), lowRight.data(), n);
+
+    if (fading)
+    {
+        float fade = fadeStart;
+        for (int i = 0; i < n; ++i)
+        {
+            fade = moveToward (fade, fadeTarget, chainFadeStep);
+            lowLeft[(size_t) i] *= fade;
+            lowRight[(size_t) i] *= fade;
+        }
+        lowKeepFade = fade;
+    }
 }
 
 void BoardEngine::runSlot (Slot& slot, const SlotParams& settings, double bpm, float* left, float* right, int n,
@@ -385,6 +417,20 @@ void BoardEngine::runSlot (Slot& slot, const SlotParams& settings, double bpm, f
 
     std::copy (left, left + n, slotInputLeft.data());
     std::copy (right, right + n, slotInputRight.data());
+
+    if (slot.linePedals[(size_t) slot.active] != nullptr && (slot.fade != 1.0f || slot.fadeTarget != 1.0f))
+    {
+        // A line pedal starts from empty lines: fed the input at full level, its first
+        // delayed samples would arrive as a hard edge under the rising fade.
+        float fade = slot.fade;
+        for (int i = 0; i < n; ++i)
+        {
+            if (i >= slotFadeHold)
+                fade = moveToward (fade, slot.fadeTarget, slotFadeStep);
+            left[i] *= fade;
+            right[i] *= fade;
+        }
+    }
 
     auto& pedal = *slot.pedals[(size_t) slot.active];
     float extras[4];
@@ -409,6 +455,9 @@ void BoardEngine::runSlot (Slot& slot, const SlotParams& settings, double bpm, f
         slot.lowPass.clearState();
         slot.hpFade = hpOn ? 1.0f : 0.0f;
         slot.lpFade = lpOn ? 1.0f : 0.0f;
+        // The slot is silent here: a level the previous model needed (board gain for one,
+        // the pedal's own Level for another) must not glide into the new model.
+        slot.level.jumpToTarget();
         slot.mix.jumpToTarget();
     }
     else
@@ -487,7 +536,8 @@ void BoardEngine::runSlot (Slot& slot, const SlotParams& settings, double bpm, f
         {
             const float g = slot.level.next();
             const float m = slot.mix.next();
-            fade = moveToward (fade, fadeTarget, slotFadeStep);
+            if (i >= slotFadeHold)
+                fade = moveToward (fade, fadeTarget, slotFadeStep);
 
             float l = left[i] * g;
             float r = right[i] * g;
@@ -745,9 +795,10 @@ void BoardEngine::process (float* left, float* right, int numSamples, const Bloc
         if (oversampler != nullptr)
             oversampler->reset();
         padDelay.clear();
-        // A reset oversampler gives nothing for its latency, then the input all at once:
-        // the crossfade waits until then, or that onset would be heard as a tick.
-        chainStartWait = latency[oversamplingIndex];
+        // A reset oversampler rings on the chunk's abrupt start until its filters have
+        // seen twice its latency; the chain fades in only after that.
+        chainWarmup = oversampler != nullptr ? 2 * latency[oversamplingIndex] : 0;
+        slotFadeHold = chainWarmup * factor;
     }
     if (chainWasOff)
     {
@@ -760,7 +811,6 @@ void BoardEngine::process (float* left, float* right, int numSamples, const Bloc
     if (chainFade <= 0.0f && chainTarget <= 0.0f)
     {
         // The chain is fully off: the input passes on, delayed to keep the latency.
-        chainStartWait = 0;
         for (auto& slot : slots)
         {
             slot.peak = inputPeak;
@@ -773,9 +823,10 @@ void BoardEngine::process (float* left, float* right, int numSamples, const Bloc
     else
     {
         const bool lowKeepOn = params.lowKeepHz > lowKeepMinimumHz;
-        if (lowKeepOn)
-            splitLowKeep (left, right, n, params.lowKeepHz);
-        crossoverReady = lowKeepOn;
+        const bool lowKeepRuns = lowKeepOn || (crossoverReady && lowKeepFade > 0.0f);
+        if (lowKeepRuns)
+            splitLowKeep (left, right, n, lowKeepOn ? params.lowKeepHz : lowKeepFrequency, lowKeepOn);
+        crossoverReady = lowKeepOn || (lowKeepRuns && lowKeepFade > 0.0f);
 
         // The block keeps a pointer to this array, so it stays on the host-rate chunk
         // while `chain` moves to the oversampled buffers.
@@ -796,6 +847,7 @@ void BoardEngine::process (float* left, float* right, int numSamples, const Bloc
         const double bpm = std::isfinite (params.bpm) ? params.bpm : 120.0;
         for (int s = 0; s < numSlots; ++s)
             runSlot (slots[s], params.slots[s], bpm, chain[0], chain[1], chainLength, runningPeak, probe);
+        slotFadeHold = std::max (slotFadeHold - chainLength, 0);
 
         if (oversampler != nullptr)
         {
@@ -805,7 +857,7 @@ void BoardEngine::process (float* left, float* right, int numSamples, const Bloc
 
         applyDcBlocker (left, right, n, params.dcBlock);
 
-        if (lowKeepOn)
+        if (lowKeepRuns)
             for (int i = 0; i < n; ++i)
             {
                 left[i] += lowLeft[(size_t) i];
@@ -816,8 +868,8 @@ void BoardEngine::process (float* left, float* right, int numSamples, const Bloc
         const float* pr = preRight.data();
         for (int i = 0; i < n; ++i)
         {
-            if (chainStartWait > 0)
-                --chainStartWait;
+            if (chainWarmup > 0)
+                --chainWarmup;
             else
                 chainFade = moveToward (chainFade, chainTarget, chainFadeStep);
             if (chainFade < 1.0f)

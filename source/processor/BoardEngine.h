@@ -88,7 +88,7 @@ private:
     void preparePedals() noexcept;
     void switchOversampling (int index) noexcept;
     bool selectSlots (const BlockParams& params) noexcept;
-    void splitLowKeep (float* left, float* right, int n, float frequency) noexcept;
+    void splitLowKeep (float* left, float* right, int n, float frequency, bool on) noexcept;
     void runSlot (Slot& slot, const SlotParams& settings, double bpm, float* left, float* right, int n,
                   float& runningPeak, FiniteProbe& probe) noexcept;
     void applyDcBlocker (float* left, float* right, int n, bool enabled) noexcept;
@@ -110,13 +110,15 @@ private:
     std::vector<bool> takesLevel;
 
     float chainFade = 0.0f, chainTarget = 0.0f;
-    int chainStartWait = 0; // samples the chain's fade-in waits for its restarted oversampler
+    int chainWarmup = 0;   // samples the chain fade waits while a freshly reset oversampler fills
+    int slotFadeHold = 0;  // the same wait for the slots' fades, at the oversampled rate
     LinearRamp inputGain { 1.0f }, outputGain { 1.0f }, boardMix { 1.0f };
     LatencyDelay dryDelay, preChainDelay, padDelay, lowDelay;
     std::vector<float> lowLeft, lowRight;
     dsp::Biquad crossover[4]; // two low-pass, then two high-pass sections
     bool crossoverReady = false;
     float lowKeepFrequency = 0.0f;
+    float lowKeepFade = 0.0f; // share of the split path; Low Keep fades out, it starts at once
     float gateEnvelope = 0.0f;
     float gateGain = 1.0f;
     int gateHold = 0;
