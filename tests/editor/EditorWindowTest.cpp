@@ -42,6 +42,16 @@ struct OpenEditor
 class EditorWindowTest : public editortest::CleanPreferences
 {
 protected:
+    void SetUp() override
+    {
+       #if JUCE_LINUX || JUCE_BSD
+        // Real windows and menus need an X display; the test command gives them a virtual one.
+        if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
+            GTEST_SKIP() << "needs an X display (scripts/test.sh runs these under xvfb-run)";
+       #endif
+        CleanPreferences::SetUp();
+    }
+
     void TearDown() override
     {
         trov::tooltipsEnabled = true;
