@@ -20,7 +20,7 @@ constexpr double rate = 48000.0;
 constexpr int fourTimes = 2;
 constexpr float inputRmsDb = -18.0f;
 #if defined(ZEMBLOR_SANITIZED_TESTS)
-constexpr double musicSeconds = 0.5;
+constexpr double musicSeconds = 1.0; // long enough for the slow modulation to even out between the sides
 #else
 constexpr double musicSeconds = 2.0;
 #endif
