@@ -1,6 +1,5 @@
 #include "EngineTestSupport.h"
 
-#include <cctype>
 #include <cmath>
 #include <string>
 
@@ -55,11 +54,7 @@ bool silentFrom (const Stereo& audio, size_t from)
     return true;
 }
 
-class AllModels : public testing::TestWithParam<int>
-{
-protected:
-    const PedalInfo& model() const { return *pedalRegistry()[(size_t) GetParam()]; }
-};
+using AllModels = EveryModel;
 } // namespace
 
 TEST_P (AllModels, StayFiniteAndWithinTheCeilingAtEveryRate)
@@ -125,11 +120,4 @@ TEST_P (AllModels, StartsCleanAfterAnotherModel)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P (Catalogue, AllModels, testing::Range (0, (int) pedalRegistry().size()),
-                          [] (const testing::TestParamInfo<int>& param) {
-                              std::string name;
-                              for (const char* c = pedalRegistry()[(size_t) param.param]->name; *c != 0; ++c)
-                                  if (std::isalnum ((unsigned char) *c))
-                                      name += *c;
-                              return name;
-                          });
+INSTANTIATE_TEST_SUITE_P (Catalogue, AllModels, everyModelIndex(), modelCaseName);

@@ -7,10 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <functional>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace enginetest
@@ -113,6 +115,27 @@ inline const PedalInfo* preferredModel (const std::function<bool (const PedalInf
 inline bool leavesLevelToBoard (const PedalInfo& info)
 {
     return info.levelName == nullptr;
+}
+
+// A test run once per model of the registry, named after the model.
+class EveryModel : public testing::TestWithParam<int>
+{
+protected:
+    const PedalInfo& model() const { return *pedalRegistry()[(size_t) GetParam()]; }
+};
+
+inline std::string modelCaseName (const testing::TestParamInfo<int>& param)
+{
+    std::string name;
+    for (const char* c = pedalRegistry()[(size_t) param.param]->name; *c != 0; ++c)
+        if (std::isalnum ((unsigned char) *c))
+            name += *c;
+    return name;
+}
+
+inline auto everyModelIndex()
+{
+    return testing::Range (0, (int) pedalRegistry().size());
 }
 } // namespace enginetest
 

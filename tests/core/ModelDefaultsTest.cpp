@@ -1,7 +1,6 @@
 #include "EngineTestSupport.h"
 #include "PresetTestSignal.h"
 
-#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -40,11 +39,7 @@ double louderChannelDb (const Stereo& audio, size_t from, size_t to)
     return std::max (rmsDb (audio.left, from, to), rmsDb (audio.right, from, to));
 }
 
-class ModelDefaults : public testing::TestWithParam<int>
-{
-protected:
-    const PedalInfo& model() const { return *pedalRegistry()[(size_t) GetParam()]; }
-};
+using ModelDefaults = EveryModel;
 } // namespace
 
 TEST_P (ModelDefaults, SoundsSensiblyAndFallsQuietAfterTheMusic)
@@ -90,11 +85,4 @@ TEST_P (ModelDefaults, SoundsSensiblyAndFallsQuietAfterTheMusic)
         EXPECT_LT (lateDb, earlyDb - 6.0) << "still " << lateDb << " dBFS two seconds after the music";
 }
 
-INSTANTIATE_TEST_SUITE_P (Catalogue, ModelDefaults, testing::Range (0, (int) pedalRegistry().size()),
-                          [] (const testing::TestParamInfo<int>& param) {
-                              std::string name;
-                              for (const char* c = pedalRegistry()[(size_t) param.param]->name; *c != 0; ++c)
-                                  if (std::isalnum ((unsigned char) *c))
-                                      name += *c;
-                              return name;
-                          });
+INSTANTIATE_TEST_SUITE_P (Catalogue, ModelDefaults, everyModelIndex(), modelCaseName);

@@ -5,6 +5,7 @@
 #include "processor/ZemblorAudioProcessor.h"
 #include "support/AllocationCounter.h"
 #include "support/MessagePump.h"
+#include "support/RecordedStream.h"
 
 #include <gtest/gtest.h>
 
@@ -69,9 +70,8 @@ struct TempoPlayHead : juce::AudioPlayHead
 
 // Renders a stereo stream through the processor block by block and keeps what went in
 // and what came out.
-struct StereoStream
+struct StereoStream : testsupport::RecordedStream
 {
-    std::vector<float> inLeft, inRight, outLeft, outRight;
     unsigned seed = 7;
     float amplitude = 0.1f;
 
@@ -93,23 +93,9 @@ struct StereoStream
             else
                 processor.processBlock (buffer, midi);
 
-            inLeft.insert (inLeft.end(), left.begin(), left.end());
-            inRight.insert (inRight.end(), right.begin(), right.end());
-            outLeft.insert (outLeft.end(), buffer.getReadPointer (0), buffer.getReadPointer (0) + n);
-            outRight.insert (outRight.end(), buffer.getReadPointer (1), buffer.getReadPointer (1) + n);
+            recordInput (left.data(), right.data(), n);
+            recordOutput (buffer, n);
         }
-    }
-
-    // Samples from 'from' on that differ from the input delayed by 'latency'.
-    int mismatchesAfter (size_t from, int latency) const
-    {
-        int mismatches = 0;
-
-        for (size_t i = std::max (from, (size_t) latency); i < outLeft.size(); ++i)
-            if (outLeft[i] != inLeft[i - (size_t) latency] || outRight[i] != inRight[i - (size_t) latency])
-                ++mismatches;
-
-        return mismatches;
     }
 };
 

@@ -7,6 +7,7 @@
 #include "processor/ParamSpecs.h"
 #include "processor/ZemblorAudioProcessor.h"
 #include "support/MessagePump.h"
+#include "support/RecordedStream.h"
 
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -75,9 +76,8 @@ void setReal (juce::AudioPluginInstance& plugin, int index, float value)
 }
 
 // A steady stream of stereo blocks; keeps the input so the output can be compared with it.
-struct Stream
+struct Stream : testsupport::RecordedStream
 {
-    std::vector<float> inLeft, inRight, outLeft, outRight;
     std::mt19937 random { 1234 };
 
     void render (juce::AudioPluginInstance& plugin, int numBlocks, bool bypassedCall = false)
@@ -102,21 +102,8 @@ struct Stream
             else
                 plugin.processBlock (buffer, midi);
 
-            outLeft.insert (outLeft.end(), buffer.getReadPointer (0), buffer.getReadPointer (0) + blockSize);
-            outRight.insert (outRight.end(), buffer.getReadPointer (1), buffer.getReadPointer (1) + blockSize);
+            recordOutput (buffer, blockSize);
         }
-    }
-
-    // How many of the samples from 'from' on differ from the input delayed by 'latency'.
-    int mismatchesAfter (size_t from, int latency) const
-    {
-        int mismatches = 0;
-
-        for (size_t i = std::max (from, (size_t) latency); i < outLeft.size(); ++i)
-            if (outLeft[i] != inLeft[i - (size_t) latency] || outRight[i] != inRight[i - (size_t) latency])
-                ++mismatches;
-
-        return mismatches;
     }
 };
 
