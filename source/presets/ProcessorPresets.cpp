@@ -3,6 +3,7 @@
 // renaming and deleting change no parameter. Message thread only.
 
 #include "processor/ZemblorAudioProcessor.h"
+#include "processor/SlotParamsFrom.h"
 
 #include "ChainText.h"
 #include "PresetFiles.h"
@@ -251,19 +252,8 @@ SlotParams ZemblorAudioProcessor::readSlotParams (int slot) const
 
     const auto raw = [&] (int control) { return rawValues[(size_t) slotParam (slot, control)]->load(); };
 
-    SlotParams params;
+    auto params = trov::slotParamsFrom (raw);
     params.type = slotTypeOf (slot);
-    params.on = raw (slotOn) > 0.5f;
-    params.drive = raw (slotDrive);
-    params.character = raw (slotChar);
-    params.levelDb = raw (slotLevel);
-    params.hpHz = raw (slotHp);
-    params.mix = raw (slotMix);
-    params.lpHz = raw (slotLp);
-
-    for (int x = 0; x < 4; ++x)
-        params.extra[x] = raw (slotExtra1 + x);
-
     return params;
 }
 

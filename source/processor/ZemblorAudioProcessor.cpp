@@ -3,6 +3,7 @@
 #include "ParamRange.h"
 #include "ParameterLayout.h"
 #include "ScopedRenderCount.h"
+#include "SlotParamsFrom.h"
 #include "../editor/ZemblorAudioProcessorEditor.h"
 #include "../presets/Preferences.h"
 #include "../presets/StateHandOver.h"
@@ -211,18 +212,8 @@ void ZemblorAudioProcessor::fillBlockParams (BlockParams& params, bool bypassed)
     for (int s = 0; s < trov::slotCount; ++s)
     {
         auto value = [&] (int control) { return renderValue (slotParam (s, control), sources); };
-        auto& slot = params.slots[s];
-        slot.type = roundedIndex (value (slotType));
-        slot.on = value (slotOn) > 0.5f;
-        slot.drive = value (slotDrive);
-        slot.character = value (slotChar);
-        slot.levelDb = value (slotLevel);
-        slot.hpHz = value (slotHp);
-        slot.mix = value (slotMix);
-        slot.lpHz = value (slotLp);
-
-        for (int x = 0; x < 4; ++x)
-            slot.extra[x] = value (slotExtra1 + x);
+        params.slots[s] = trov::slotParamsFrom (value);
+        params.slots[s].type = roundedIndex (value (slotType));
     }
 
     params.inputDb = renderValue (input, sources);
