@@ -4,12 +4,10 @@ namespace trov
 {
 std::atomic<bool> tooltipsEnabled { true };
 
-namespace
-{
-juce::PropertiesFile::Options preferencesOptions()
+juce::PropertiesFile::Options settingsFileOptions (const juce::String& applicationName)
 {
     juce::PropertiesFile::Options options;
-    options.applicationName = "Preferences";
+    options.applicationName = applicationName;
     options.folderName = settingsFolderName();
     options.filenameSuffix = ".settings";
     options.osxLibrarySubFolder = "Application Support";
@@ -19,6 +17,13 @@ juce::PropertiesFile::Options preferencesOptions()
     options.millisecondsBeforeSaving = 3000;
     options.storageFormat = juce::PropertiesFile::storeAsXML;
     return options;
+}
+
+namespace
+{
+juce::PropertiesFile::Options preferencesOptions()
+{
+    return settingsFileOptions ("Preferences");
 }
 
 #if JUCE_LINUX || JUCE_BSD

@@ -15,6 +15,10 @@ juce::String settingsFolderName();
 // then settingsFolderName().
 juce::File settingsFolder();
 
+// The options of a per-user settings file "<applicationName>.settings" in the settings
+// folder (as JUCE places it from settingsFolderName(); on Linux see settingsFolder()).
+juce::PropertiesFile::Options settingsFileOptions (const juce::String& applicationName);
+
 // A freshly opened preferences file ("Preferences.settings" in settingsFolder()). The
 // caller owns it; pending changes are saved when it is destroyed. A missing or unreadable
 // file reads as empty, so every key gives its default.

@@ -6,22 +6,12 @@ namespace trov
 {
 juce::PropertiesFile::Options StandaloneApp::settingsOptions()
 {
-    juce::PropertiesFile::Options options;
-    options.applicationName = "Standalone";
-    options.filenameSuffix = ".settings";
+    auto options = settingsFileOptions ("Standalone");
    #if JUCE_LINUX || JUCE_BSD
     // JUCE would put the folder straight into the home folder; an absolute folder name
     // puts the file beside the preferences, in the XDG configuration folder.
     options.folderName = settingsFolder().getFullPathName();
-   #else
-    options.folderName = settingsFolderName();
    #endif
-    options.osxLibrarySubFolder = "Application Support";
-    options.commonToAllUsers = false;
-    options.ignoreCaseOfKeyNames = false;
-    options.doNotSave = false;
-    options.millisecondsBeforeSaving = 3000;
-    options.storageFormat = juce::PropertiesFile::storeAsXML;
     return options;
 }
 
