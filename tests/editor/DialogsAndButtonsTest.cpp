@@ -31,7 +31,14 @@ protected:
 // Counts what happens to a component.
 struct Lifecycle : juce::ComponentListener
 {
-    explicit Lifecycle (juce::Component& c) { c.addComponentListener (this); }
+    explicit Lifecycle (juce::Component& c) : watched (&c) { c.addComponentListener (this); }
+
+    ~Lifecycle() override
+    {
+        if (auto* c = watched.getComponent())
+            c->removeComponentListener (this);
+    }
+
     void componentVisibilityChanged (juce::Component& c) override { hidden += c.isVisible() ? 0 : 1; }
     void componentBeingDeleted (juce::Component& c) override
     {
@@ -39,6 +46,7 @@ struct Lifecycle : juce::ComponentListener
         c.removeComponentListener (this);
     }
 
+    juce::Component::SafePointer<juce::Component> watched;
     int hidden = 0;
     int deleted = 0;
 };
