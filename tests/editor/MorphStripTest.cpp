@@ -114,18 +114,24 @@ TEST_F (MorphStripTest, InAbsoluteModeTheTargetsFollowAtOnce)
     processor.storeMorphSnapshot (0);
     processor.setParameterValue (ParamIndex::slotDrive, 0.8f);
     processor.storeMorphSnapshot (1);
-    auto& strip = placeStrip();
+    placeStrip();
 
-    // Straight from the drag, without the processor's timer getting a turn.
-    strip.setFromX (juce::roundToInt (6.0f + 278.0f * 0.5f));
+    ASSERT_FLOAT_EQ (raw (morph), 1.0f);
+
+    // Straight from the drag event, before the processor's timer could have a turn.
+    mouse->pumpAfterEachEvent = false;
+    mouse->press (atShare (1.0f));
+    mouse->drag (atShare (0.5f));
     EXPECT_NEAR (raw (morph), 0.5f, 0.002f);
     EXPECT_NEAR (raw (ParamIndex::slotDrive), 0.5f, 0.005f);
+    mouse->release (atShare (0.5f));
+    mouse->pumpAfterEachEvent = true;
+    pumpPending();
 
-    // And through the window, as one step with Morph.
-    mouse->dragAlong ({ atShare (0.5f), atShare (0.0f) });
-    EXPECT_NEAR (raw (ParamIndex::slotDrive), 0.2f, 0.005f);
+    // Morph and the targets it moved are one step.
     ASSERT_TRUE (processor.undo());
-    EXPECT_NEAR (raw (ParamIndex::slotDrive), 0.5f, 0.005f);
+    EXPECT_FLOAT_EQ (raw (morph), 1.0f);
+    EXPECT_NEAR (raw (ParamIndex::slotDrive), 0.8f, 0.005f);
 }
 
 TEST_F (MorphStripTest, TheOutlineTakesTheMorphColourInAbsoluteMode)
