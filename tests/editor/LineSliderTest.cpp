@@ -162,13 +162,14 @@ TEST_F (LineSliderTest, DoesNothingWhileDisabled)
 TEST_F (LineSliderTest, DestroyedMidDragClosesItsGesture)
 {
     placeMix();
+    const auto dragEnd = at (60, 8);
     mouse->press (at (46, 8));
-    mouse->drag (at (60, 8));
+    mouse->drag (dragEnd);
     ASSERT_TRUE (historyOpen());
 
     control = nullptr;
     EXPECT_FALSE (historyOpen());
-    mouse->release (at (60, 8));
+    mouse->release (dragEnd);
     EXPECT_EQ (window->undoAll(), 1);
     EXPECT_FLOAT_EQ (raw (mix), 1.0f);
 }
