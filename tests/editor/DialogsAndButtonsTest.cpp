@@ -75,6 +75,37 @@ TEST_F (DialogTest, OkClickedTwiceHidesAndDeletesOnce)
     EXPECT_EQ (window.editor->getNumChildComponents(), children);
 }
 
+TEST_F (DialogTest, EachOkClosesOnlyItsOwnDialog)
+{
+    BoardWindow window;
+    MouseDriver mouse (window);
+    const int children = window.editor->getNumChildComponents();
+    showMessageDialog (*window.editor, "First", "under");
+    showMessageDialog (*window.editor, "Second", "on top");
+    ASSERT_EQ (window.editor->getNumChildComponents(), children + 2);
+    const auto dialogs = [&]
+    {
+        juce::Array<CustomMessageDialog*> found;
+        for (auto* child : window.editor->getChildren())
+            if (auto* dialog = dynamic_cast<CustomMessageDialog*> (child))
+                found.add (dialog);
+        return found;
+    };
+    ASSERT_EQ (dialogs().size(), 2);
+    auto* first = dialogs()[0];
+    auto* second = dialogs()[1];
+    EXPECT_EQ (second->titleLabel.getText(), "Second");
+
+    // Both OK buttons are at the same place: the click reaches the one on top.
+    mouse.click (okButtonOf (mouse, *second));
+    EXPECT_EQ (dialogs(), juce::Array<CustomMessageDialog*> (first));
+    EXPECT_FALSE (first->dismissed);
+
+    mouse.wait (1000);
+    mouse.click (okButtonOf (mouse, *first));
+    EXPECT_EQ (window.editor->getNumChildComponents(), children);
+}
+
 TEST_F (DialogTest, EditorClosedWithADialogOpen)
 {
     for (const bool afterOk : { false, true })
