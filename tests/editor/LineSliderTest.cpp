@@ -208,3 +208,25 @@ TEST_F (LineSliderTest, AnIndexOutsideTheTableTouchesNoParameter)
         EXPECT_FALSE (window->processor.undo());
     }
 }
+
+TEST_F (LineSliderTest, DestroyedWithItsFieldOpenOrClosing)
+{
+    for (const bool committed : { false, true })
+    {
+        SCOPED_TRACE (committed);
+        auto& slider = placeMix();
+        mouse->wait (1000);
+        mouse->click (at (86, 20));
+        ASSERT_NE (slider.getValueEntry(), nullptr);
+        keys->type ("40");
+
+        // The field's Return handler (TextEditor runs it from a posted message) commits and
+        // posts the close, which then finds its slider gone.
+        if (committed)
+            slider.getValueEntry()->onReturnKey();
+
+        control = nullptr;
+        pumpPending();
+        EXPECT_FLOAT_EQ (raw (mix), committed ? 0.4f : 1.0f);
+    }
+}
