@@ -230,3 +230,25 @@ TEST_F (LineSliderTest, DestroyedWithItsFieldOpenOrClosing)
         EXPECT_FLOAT_EQ (raw (mix), committed ? 0.4f : 1.0f);
     }
 }
+
+TEST_F (LineSliderTest, TheTrackMapsTheSameAtEveryScale)
+{
+    for (const auto scale : { 0.6f, 1.6f })
+    {
+        SCOPED_TRACE (scale);
+        control = nullptr;
+        mouse = nullptr;
+        keys = nullptr;
+        window = std::make_unique<BoardWindow> (scale);
+        mouse = std::make_unique<MouseDriver> (*window);
+        keys = std::make_unique<KeyDriver> (*window);
+        placeMix();
+
+        mouse->click (at (86, 8));
+        EXPECT_EQ (normalised (mix), 0.5f);
+        mouse->wait (1000);
+        mouse->doubleClick (at (46, 8));
+        EXPECT_FLOAT_EQ (raw (mix), 1.0f);
+        EXPECT_EQ (window->undoAll(), 2);
+    }
+}
