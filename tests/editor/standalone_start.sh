@@ -89,7 +89,7 @@ shared_display="$DISPLAY"
 export DISPLAY="$(unused_display)"
 start_fresh late.log
 for _ in $(seq 300); do
-    grep -q "waiting for the X display" "$work/late.log" && break
+    grep -q "waiting for the X display" "$work/late.log" 2> /dev/null && break
     if ! kill -0 "$program_pid" 2>/dev/null; then
         wait "$program_pid"
         fail_start late.log "with no X server up yet the program ended with status $?"
@@ -104,6 +104,7 @@ pids+=("$late_server")
 wait_for_window late.log
 close_program "$window" "$program_pid"
 kill "$late_server"
+wait "$late_server" 2> /dev/null
 export DISPLAY="$shared_display"
 
 # 3. No X server at all.
