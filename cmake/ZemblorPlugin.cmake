@@ -34,6 +34,8 @@ target_link_libraries(Zemblor
 
 # The program's own application class takes the place of JUCE's default standalone one.
 target_sources(Zemblor PRIVATE
+    "${CMAKE_SOURCE_DIR}/source/standalone/DisplayWait.cpp"
+    "${CMAKE_SOURCE_DIR}/source/standalone/SavedWindowPosition.cpp"
     "${CMAKE_SOURCE_DIR}/source/standalone/StandaloneApp.cpp"
     "${CMAKE_SOURCE_DIR}/source/standalone/StandaloneEntry.cpp")
 target_include_directories(Zemblor PRIVATE "${CMAKE_SOURCE_DIR}/source")
