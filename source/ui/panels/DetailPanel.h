@@ -2,10 +2,18 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <memory>
+#include <vector>
+
 class ZemblorAudioProcessor;
 
 namespace trov::ui
 {
+class Knob;
+class LineSlider;
+class RangeSlider;
+class ReductionBar;
+
 // The details page of one slot: a centred page over the board with the pedal's name,
 // category and description, its Drive, Character, Level and extra knobs, the HP/LP band,
 // the MIX slider and, for pedals that report gain reduction, a reduction bar. The board's
@@ -34,10 +42,20 @@ public:
     int slot = -1;
     // The model the page was built for; -2 forces a rebuild.
     int shownType = -2;
+    juce::OwnedArray<Knob> knobs;
+    // The slot control (2, 3, 4, 8..11) of each knob, in the same order.
+    std::vector<int> knobControls;
+    std::unique_ptr<RangeSlider> band;
+    std::unique_ptr<LineSlider> mix;
+    std::unique_ptr<ReductionBar> reductionBar;
     juce::TextButton closeButton { "Close" };
     juce::String title, info;
+    juce::uint32 pageColour;
 
 private:
+    void rebuild();
+    void deleteControls();
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DetailPanel)
 };
 } // namespace trov::ui
