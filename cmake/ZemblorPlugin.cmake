@@ -22,9 +22,9 @@ foreach(module IN LISTS ZEMBLOR_JUCE_MODULES)
 endforeach()
 
 # Our code: the editor library (when it exists) on top of the engine.
-set(_zemblor_board_libraries zemblor_engine)
+set(_zemblor_board_libraries zemblor_windowless zemblor_engine)
 if(TARGET zemblor_editor)
-    list(PREPEND _zemblor_board_libraries zemblor_editor)
+    set(_zemblor_board_libraries zemblor_editor_entry zemblor_editor zemblor_engine)
 endif()
 
 # The wrappers compile against the same JUCE configuration as the shared code.
