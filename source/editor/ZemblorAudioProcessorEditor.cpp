@@ -18,8 +18,7 @@ ZemblorAudioProcessorEditor::ZemblorAudioProcessorEditor (ZemblorAudioProcessor&
     content.onTimerTick = [this] { updateTooltipWindow(); };
     updateTooltipWindow();
     setWantsKeyboardFocus (true);
-    // The options menu arrives with the board view.
-    content.onOptionsMenu = [] (juce::Component&) {};
+    content.onOptionsMenu = [this] (juce::Component& at) { showOptionsMenu (at); };
 
     addAndMakeVisible (content);
     setResizable (true, true);

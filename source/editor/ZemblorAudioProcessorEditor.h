@@ -30,6 +30,13 @@ public:
     void updateTooltipWindow();
     void detachMenuBarKeys();
 
+    // The options menu (size, tooltips, colours, the maker's web page), built afresh from
+    // the processor and shown at a component inside this editor.
+    juce::PopupMenu buildOptionsMenu();
+    void showOptionsMenu (juce::Component& at);
+    // The maker's web site, a setting of the build.
+    static juce::String companyWebsite();
+
     void parentHierarchyChanged() override;
     void paint (juce::Graphics& g) override;
     bool keyPressed (const juce::KeyPress& key) override;

@@ -73,6 +73,19 @@ public:
     void beginMacroRename (int macro);
     void showMenuAt (juce::PopupMenu menu, juce::Component& at);
 
+    // The presets menu and the preset files (each failure shown in a dialog).
+    enum class FactoryField { use, effect };
+    void showPresetsMenu();
+    juce::PopupMenu buildPresetsMenu();
+    juce::PopupMenu buildFactorySubmenus (FactoryField field);
+    void savePresetAs();
+    void choosePresetToLoad();
+    void finishPresetSave (const juce::File& chosen);
+    void finishPresetLoad (const juce::File& chosen);
+    // For tests: the file choosers use JUCE's own dialog inside the editor instead of the
+    // system's; the program and the plug-in always use the system's.
+    bool useOwnFileDialogs = false;
+
     void paint (juce::Graphics& g) override;
     void resized() override;
     void mouseDown (const juce::MouseEvent& event) override;
@@ -112,5 +125,14 @@ public:
     trov::ui::PaletteSnapshot paletteSnapshot;
 
 private:
+    void saveOverPreset (const juce::File& file);
+    void loadFactoryPresetItem (int row);
+    void loadPresetItem (const juce::File& file);
+    void showPresetMessage (const juce::String& title, const juce::String& message);
+    void launchPresetChooser (const juce::String& title, const juce::File& start, int flags,
+                              std::function<void (const juce::File&)> finish);
+    // The overlay is showing that source.
+    bool overlayShows (int source) const;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZemblorContent)
 };

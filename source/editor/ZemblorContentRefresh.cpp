@@ -7,6 +7,7 @@
 #include "LookAndFeel.h"
 #include "PaletteStorage.h"
 #include "ParentEditor.h"
+#include "processor/Modulation.h"
 #include "processor/ParamSpecs.h"
 #include "processor/ZemblorAudioProcessor.h"
 
@@ -152,6 +153,10 @@ void ZemblorContent::refreshFromProcessor()
 
     if (presetLabel.getText() != presetText)
         presetLabel.setText (presetText, juce::dontSendNotification);
+
+    // Ranges drawn for the morph in absolute mode would be ignored and later overwritten.
+    if (overlay.isVisible() && overlay.source == trov::morphSource && processor.absoluteMorph.load())
+        overlay.close();
 
     const int activeSource = overlay.isVisible() ? overlay.source : -1;
 

@@ -406,12 +406,17 @@ bool AssignOverlay::hitTest (int x, int y)
 }
 
 //==============================================================================
+juce::Rectangle<float> AssignOverlay::rangeLabelBox (const juce::String& text, float centreX, float topY) const
+{
+    const int w = (int) std::ceil (juce::Font (10.5f).getStringWidthFloat (text)) + 10;
+    const int x = juce::jlimit (4, juce::jmax (getWidth() - w - 4, 4), (int) centreX - w / 2);
+    return { (float) x, topY, (float) w, 14.0f };
+}
+
 void AssignOverlay::drawRangeLabel (juce::Graphics& g, const juce::String& text, float centreX, float topY, juce::Colour colour) const
 {
     const juce::Font font (10.5f);
-    const int w = (int) std::ceil (font.getStringWidthFloat (text)) + 10;
-    const int x = juce::jlimit (4, juce::jmax (getWidth() - w - 4, 4), (int) centreX - w / 2);
-    const juce::Rectangle<float> box ((float) x, topY, (float) w, 14.0f);
+    const auto box = rangeLabelBox (text, centreX, topY);
 
     g.setColour (palette::background.withAlpha ((juce::uint8) 235));
     g.fillRoundedRectangle (box, 4.0f);

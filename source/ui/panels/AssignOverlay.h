@@ -49,6 +49,8 @@ public:
 
     // "Morph" or "Macro n" (with its name), "|", the help text and the count of ranges.
     juce::String headerText() const;
+    // Where a range label of that text goes: centred on x below topY, kept 4 px inside.
+    juce::Rectangle<float> rangeLabelBox (const juce::String& text, float centreX, float topY) const;
 
     void mouseMove (const juce::MouseEvent& event) override;
     void mouseExit (const juce::MouseEvent& event) override;
