@@ -1,5 +1,7 @@
 #pragma once
 
+#include "BoardTestHarness.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <string>
@@ -60,3 +62,65 @@ inline bool runMenuItem (const juce::PopupMenu& menu, const juce::String& text)
     return true;
 }
 } // namespace editortest
+
+namespace editortest
+{
+// The open menu windows inside a component (menus shown with it as their parent), the
+// first opened first.
+inline juce::Array<juce::Component*> openMenuWindows (juce::Component& parent)
+{
+    juce::Array<juce::Component*> windows;
+
+    for (auto* child : parent.getChildren())
+        if (child->getName() == "menu" && child->isVisible())
+            windows.add (child);
+
+    return windows;
+}
+
+// The item of an open menu whose accessible title is the text, or null.
+inline juce::Component* openMenuItem (juce::Component& parent, const juce::String& text)
+{
+    for (auto* window : openMenuWindows (parent))
+        for (auto* item : window->getChildren())
+            if (auto* handler = item->getAccessibilityHandler(); handler != nullptr && handler->getTitle() == text)
+                return item;
+
+    return nullptr;
+}
+} // namespace editortest
+
+namespace boardtest
+{
+// Waits until a menu has opened in the editor.
+inline bool waitForMenus (BoardWindow& window, int count = 1)
+{
+    return pumpMessagesUntil ([&] { return editortest::openMenuWindows (*window.editor).size() >= count; });
+}
+
+// Clicks an open menu's item as a user does: points at it, waits until the menu has
+// highlighted it and no longer ignores a release as the end of the click that opened it
+// (JUCE ignores releases for 250 ms), then presses and releases. False when the menu has
+// no such item.
+inline bool clickMenuItem (BoardWindow& window, MouseDriver& mouse, const juce::String& text)
+{
+    auto* item = editortest::openMenuItem (*window.editor, text);
+
+    if (item == nullptr)
+        return false;
+
+    const juce::Component::SafePointer<juce::Component> safeItem (item);
+    const auto point = mouse.at (*item, item->getLocalBounds().getCentre().toFloat());
+    const auto pointedAt = juce::Time::getMillisecondCounter();
+    mouse.move (point);
+    pumpMessagesUntil ([&]
+                       {
+                           auto* handler = safeItem != nullptr ? safeItem->getAccessibilityHandler() : nullptr;
+                           return handler != nullptr && handler->hasFocus (false)
+                                  && juce::Time::getMillisecondCounter() > pointedAt + 300;
+                       });
+    mouse.press (point);
+    mouse.release (point);
+    return true;
+}
+} // namespace boardtest
