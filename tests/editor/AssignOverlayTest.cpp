@@ -175,6 +175,8 @@ TEST_F (AssignOverlayTest, ADoubleClickTakesTheRangeAwayInOneStepThatRestoresItE
     MouseDriver mouse (*window);
     setNormalised (input, 0.4f);
     setNormalised (slotParam (0, slotMix), 0.5f);
+    // The events come at once; only a stalled machine could part them by the double-click time.
+    overlay->holdMilliseconds = 10000;
 
     struct Case
     {
@@ -203,7 +205,7 @@ TEST_F (AssignOverlayTest, ADoubleClickTakesTheRangeAwayInOneStepThatRestoresItE
         mouse.drag (point.translated (c.movement, 0.0f));
         mouse.release (point.translated (c.movement, 0.0f));
         mouse.click (point.translated (c.movement, 0.0f));
-        pumpMessagesUntil ([this] { return ! window->processor.history->isOpen(); });
+        EXPECT_FALSE (window->processor.history->isOpen()) << "the double-click left its step open";
 
         EXPECT_EQ (depth (c.param), 0.0f);
         EXPECT_EQ (steps(), before + (c.depthBefore != 0.0f ? 1 : 0));

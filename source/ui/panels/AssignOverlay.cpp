@@ -300,7 +300,7 @@ void AssignOverlay::releaseDrag()
 {
     heldParam = dragParam;
     dragParam = -1;
-    startTimer (juce::jmax (1, juce::MouseEvent::getDoubleClickTimeout()));
+    startTimer (juce::jmax (1, holdMilliseconds));
 }
 
 void AssignOverlay::closeTransaction()
@@ -379,7 +379,7 @@ void AssignOverlay::mouseUp (const juce::MouseEvent&)
     if (dragParam >= 0)
         releaseDrag();
     else if (heldParam >= 0)
-        startTimer (juce::jmax (1, juce::MouseEvent::getDoubleClickTimeout()));
+        startTimer (juce::jmax (1, holdMilliseconds));
 }
 
 void AssignOverlay::mouseDoubleClick (const juce::MouseEvent& event)

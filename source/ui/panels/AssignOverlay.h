@@ -62,6 +62,11 @@ public:
     void paint (juce::Graphics& g) override;
     void resized() override;
 
+    // How long a released drag keeps its step open for a second click: the double-click
+    // time (JUCE decides a double-click on the events' own times; a loaded test machine
+    // may take longer than that between two events it sends at once).
+    int holdMilliseconds = juce::MouseEvent::getDoubleClickTimeout();
+
     std::function<void (std::vector<Target>&)> collectTargets;
     std::function<juce::Component*()> highlightedComponent;
     std::function<void()> onDone;
