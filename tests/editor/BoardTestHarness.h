@@ -44,6 +44,14 @@ struct BoardWindow
         pumpMessagesUntil ([this] { return editor->isShowing() && editor->getPeer() != nullptr; });
         editor->grabKeyboardFocus();
         pumpMessagesUntil ([this] { return editor->hasKeyboardFocus (true); }, std::chrono::seconds (2));
+
+        // The mouse is shared by the whole process: a case that closed its window with a
+        // button held leaves it pressed. A move without buttons lets it go.
+        juce::ModifierKeys::currentModifiers = {};
+        peer().handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, { 1.0f, 1.0f }, {},
+                                 juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                                 juce::Time::currentTimeMillis());
+        pumpPending();
     }
 
     ~BoardWindow() { close(); }
@@ -209,7 +217,10 @@ public:
                                                    .withFlags (key.getModifiers().getRawFlags());
         const bool used = window.peer().handleKeyPress (key);
         juce::ModifierKeys::currentModifiers = juce::ModifierKeys::currentModifiers.withOnlyMouseButtons();
-        pumpPending();
+
+        if (pumpAfterEachKey)
+            pumpPending();
+
         return used;
     }
 
@@ -224,6 +235,9 @@ public:
 
     bool returnKey() { return press (juce::KeyPress::returnKey); }
     bool escape() { return press (juce::KeyPress::escapeKey); }
+
+    // Off to see the state right after a key, before the calls it posted have run.
+    bool pumpAfterEachKey = true;
 
 private:
     BoardWindow& window;
