@@ -173,6 +173,8 @@ public:
 
     // Milliseconds between events unless wait() says otherwise.
     int step = 10;
+    // Off to send events faster than the message loop runs (posted calls wait).
+    bool pumpAfterEachEvent = true;
 
 private:
     static int flagOf (Button button)
@@ -197,7 +199,9 @@ private:
         window.peer().handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, inPeer, mods,
                                         juce::MouseInputSource::defaultPressure,
                                         juce::MouseInputSource::defaultOrientation, time);
-        pumpPending();
+
+        if (pumpAfterEachEvent)
+            pumpPending();
     }
 
     BoardWindow& window;

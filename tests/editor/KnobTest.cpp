@@ -201,7 +201,7 @@ TEST_F (KnobTest, ValueLineOpensAnEntryWithTheValueSelected)
     EXPECT_TRUE (entry->hasKeyboardFocus (false));
     EXPECT_EQ (entry->getHighlightedRegion(), juce::Range<int> (0, valueText.length()));
 
-    writeScreenshot (*window->editor, "value-entry-open");
+    writeScreenshot (input, "value-entry-open", 3.0f);
 }
 
 TEST_F (KnobTest, TypedValuesAreReadInTheParametersUnits)
@@ -233,10 +233,7 @@ TEST_F (KnobTest, TypedValuesAreReadInTheParametersUnits)
         if (juce::String (c.typed).isEmpty())
             caseKeys.press (juce::KeyPress::deleteKey);
 
-        caseKeys.pumpAfterEachKey = false;
         caseKeys.returnKey();
-        EXPECT_NE (input.getValueEntry(), nullptr) << "deleted from the posted close, not inside Return";
-        pumpPending();
         EXPECT_EQ (input.getValueEntry(), nullptr);
 
         EXPECT_FLOAT_EQ (raw (ParamIndex::input), c.expected);

@@ -140,10 +140,7 @@ void Knob::mouseDown (const juce::MouseEvent& event)
                         [safeThis] (const juce::String& typed)
                         {
                             if (safeThis != nullptr)
-                            {
                                 safeThis->processor->setParameterFromText (safeThis->parameterIndex, typed);
-                                safeThis->refresh();
-                            }
                         });
         return;
     }
