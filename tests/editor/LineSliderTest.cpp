@@ -190,3 +190,20 @@ TEST_F (LineSliderTest, ShowsTheFirstSourcesPosition)
     slider.refresh();
     EXPECT_EQ (slider.getModulatedPosition(), -1.0f);
 }
+
+TEST_F (LineSliderTest, AnIndexOutsideTheTableTouchesNoParameter)
+{
+    for (const auto index : { -3, 90, 500 })
+    {
+        SCOPED_TRACE (index);
+        auto& slider = place (mixBounds, index, "MIX");
+        slider.refresh();
+        mouse->wait (1000);
+        mouse->dragAlong ({ at (46, 8), at (100, 8) });
+        mouse->wait (1000);
+        mouse->doubleClick (at (46, 8));
+        slider.createComponentSnapshot (slider.getLocalBounds());
+        EXPECT_FALSE (historyOpen());
+        EXPECT_FALSE (window->processor.undo());
+    }
+}

@@ -1,3 +1,5 @@
+#include "BoardTestHarness.h"
+
 #include "editor/Palette.h"
 #include "ui/controls/Meter.h"
 #include "ui/controls/ReductionBar.h"
@@ -10,6 +12,7 @@
 namespace
 {
 using namespace trov::ui;
+using boardtest::closeColour;
 
 constexpr float infinity = std::numeric_limits<float>::infinity();
 constexpr float notANumber = std::numeric_limits<float>::quiet_NaN();
@@ -17,12 +20,6 @@ constexpr float notANumber = std::numeric_limits<float>::quiet_NaN();
 juce::Image snapshot (juce::Component& component)
 {
     return component.createComponentSnapshot (component.getLocalBounds(), false, 1.0f);
-}
-
-bool sameColour (juce::Colour a, juce::Colour b, int tolerance = 3)
-{
-    return std::abs (a.getRed() - b.getRed()) <= tolerance && std::abs (a.getGreen() - b.getGreen()) <= tolerance
-        && std::abs (a.getBlue() - b.getBlue()) <= tolerance;
 }
 
 // A getter that reports the values of a list, one per update, and repeats the last one.
@@ -92,7 +89,7 @@ TEST_F (MeterTest, FromMinusTenIsEmptyAfterTwentySixUpdatesOfSilence)
     EXPECT_LE (meter.getShownLevel(), -48.0f);
 
     const auto image = snapshot (meter);
-    EXPECT_TRUE (sameColour (image.getPixelAt (4, 54), palette::trackFill));
+    EXPECT_TRUE (closeColour (image.getPixelAt (4, 54), palette::trackFill));
 }
 
 TEST_F (MeterTest, BarHeightAndColourFollowTheShownLevel)
@@ -113,14 +110,14 @@ TEST_F (MeterTest, BarHeightAndColourFollowTheShownLevel)
         meter.update();
         const auto image = snapshot (meter);
 
-        EXPECT_TRUE (sameColour (image.getPixelAt (4, 94), c.bar));
+        EXPECT_TRUE (closeColour (image.getPixelAt (4, 94), c.bar));
         // The bar's top lies at (1 - f) h: half way up at -24 dB, at the top from 0 dB.
         const auto top = (1.0f - juce::jlimit (0.0f, 1.0f, (c.level + 48.0f) / 48.0f)) * 96.0f;
 
         if (top >= 4.0f)
-            EXPECT_TRUE (sameColour (image.getPixelAt (4, juce::roundToInt (top) - 3), palette::trackFill));
+            EXPECT_TRUE (closeColour (image.getPixelAt (4, juce::roundToInt (top) - 3), palette::trackFill));
 
-        EXPECT_TRUE (sameColour (image.getPixelAt (4, juce::jmin (95, juce::roundToInt (top) + 3)), c.bar));
+        EXPECT_TRUE (closeColour (image.getPixelAt (4, juce::jmin (95, juce::roundToInt (top) + 3)), c.bar));
     }
 }
 
@@ -134,8 +131,8 @@ TEST_F (MeterTest, ARangeThatIsNoPositiveNumberUsesOneDecibel)
         meter.update();
         // Half a decibel under 0 is half the bar with a range of 1.
         const auto image = snapshot (meter);
-        EXPECT_TRUE (sameColour (image.getPixelAt (4, 50), palette::green));
-        EXPECT_TRUE (sameColour (image.getPixelAt (4, 10), palette::trackFill));
+        EXPECT_TRUE (closeColour (image.getPixelAt (4, 50), palette::green));
+        EXPECT_TRUE (closeColour (image.getPixelAt (4, 10), palette::trackFill));
     }
 }
 
@@ -209,11 +206,11 @@ TEST_F (MeterTest, ReductionFillGrowsFromTheRightAndIsFullAtTwentyFourDecibels)
 
         const auto right = image.getPixelAt (c.width - 6, 4);
         const auto left = image.getPixelAt (5, 4);
-        EXPECT_EQ (sameColour (right, c.fill, 6), c.filledAtRight) << right.toDisplayString (true);
-        EXPECT_EQ (sameColour (left, c.fill, 6), c.filledAtLeft) << left.toDisplayString (true);
+        EXPECT_EQ (closeColour (right, c.fill, 6), c.filledAtRight) << right.toDisplayString (true);
+        EXPECT_EQ (closeColour (left, c.fill, 6), c.filledAtLeft) << left.toDisplayString (true);
 
         if (! c.filledAtRight)
-            EXPECT_TRUE (sameColour (right, background)) << right.toDisplayString (true);
+            EXPECT_TRUE (closeColour (right, background)) << right.toDisplayString (true);
     }
 }
 
@@ -226,8 +223,8 @@ TEST_F (MeterTest, LabelledReductionBarLeavesRoomForTheLabelAndTheValue)
 
     // The bar lies between the 64 px label and the 62 px value box, 6 px high, centred.
     const auto red = juce::Colour (0xffff4d4d);
-    EXPECT_TRUE (sameColour (image.getPixelAt (64 + 6, 10), red));
-    EXPECT_TRUE (sameColour (image.getPixelAt (240 - 62 - 6, 10), red));
+    EXPECT_TRUE (closeColour (image.getPixelAt (64 + 6, 10), red));
+    EXPECT_TRUE (closeColour (image.getPixelAt (240 - 62 - 6, 10), red));
     EXPECT_EQ (image.getPixelAt (120, 4).getAlpha(), 0) << "6 px high: nothing above it";
 }
 

@@ -306,3 +306,16 @@ TEST_F (RangeSliderTest, MarksShowWhereAMacroMovesAnEnd)
     const auto markX = 7 + juce::roundToInt (span * expected);
     EXPECT_TRUE (closeColour (image.getPixelAt (markX, 3), trov::ui::sourceColours (2))) << image.getPixelAt (markX, 3).toDisplayString (true);
 }
+
+TEST_F (RangeSliderTest, IndexesOutsideTheTableTouchNoParameter)
+{
+    auto& slider = place (bandBounds, -1, 90);
+    mouse->dragAlong ({ at (7, 8), at (100, 8) });
+    mouse->wait (1000);
+    mouse->doubleClick (at (86, 8));
+    EXPECT_FALSE (slider.setFromText (0, "1k"));
+    EXPECT_FALSE (slider.setFromText (1, "1k"));
+    slider.createComponentSnapshot (slider.getLocalBounds());
+    EXPECT_FALSE (historyOpen());
+    EXPECT_FALSE (window->processor.undo());
+}

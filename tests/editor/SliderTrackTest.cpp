@@ -1,3 +1,5 @@
+#include "BoardTestHarness.h"
+
 #include "editor/Palette.h"
 #include "ui/controls/SliderTrack.h"
 
@@ -9,12 +11,7 @@
 namespace
 {
 using namespace trov::ui;
-
-bool sameColour (juce::Colour a, juce::Colour b, int tolerance = 3)
-{
-    return std::abs (a.getRed() - b.getRed()) <= tolerance && std::abs (a.getGreen() - b.getGreen()) <= tolerance
-        && std::abs (a.getBlue() - b.getBlue()) <= tolerance;
-}
+using boardtest::closeColour;
 
 // Draws into a transparent 60 x 20 image and reads it back.
 template <typename Draw>
@@ -76,13 +73,13 @@ TEST (SliderTrackTest, FillIsALightenedLineInAGlowAndFaintWhenDisabled)
 
     const auto enabled = drawn ([&] (juce::Graphics& g) { drawSliderFill (g, 10.0f, 50.0f, 10.0f, argb, true); });
     // Each channel a third of the way to white: 255 - (255 - c) * 2 / 3.
-    EXPECT_TRUE (sameColour (enabled.getPixelAt (30, 9), juce::Colour (0xff75abd5), 2)) << enabled.getPixelAt (30, 9).toDisplayString (true);
+    EXPECT_TRUE (closeColour (enabled.getPixelAt (30, 9), juce::Colour (0xff75abd5), 2)) << enabled.getPixelAt (30, 9).toDisplayString (true);
     EXPECT_EQ (enabled.getPixelAt (30, 5).getAlpha(), 26) << "the outer glow, alpha 0.1";
     EXPECT_EQ (enabled.getPixelAt (30, 2).getAlpha(), 0);
 
     // Centred on 10.5, the 1.5 px line covers row 10 whole.
     const auto disabled = drawn ([&] (juce::Graphics& g) { drawSliderFill (g, 10.0f, 50.0f, 10.5f, argb, false); });
-    EXPECT_TRUE (sameColour (disabled.getPixelAt (30, 10), palette::faintText));
+    EXPECT_TRUE (closeColour (disabled.getPixelAt (30, 10), palette::faintText));
     EXPECT_EQ (disabled.getPixelAt (30, 10).getAlpha(), 115);
     EXPECT_EQ (disabled.getPixelAt (30, 8).getAlpha(), 0) << "no glow when disabled";
 
@@ -96,18 +93,18 @@ TEST (SliderTrackTest, HandleAndSourceMark)
     const auto colour = juce::Colour (0xff3080c0);
 
     const auto handle = drawn ([&] (juce::Graphics& g) { drawSliderHandle (g, 30.0f, 10.0f, (int) colour.getARGB(), true); });
-    EXPECT_TRUE (sameColour (handle.getPixelAt (30, 10), juce::Colours::white.interpolatedWith (colour, 0.25f)));
+    EXPECT_TRUE (closeColour (handle.getPixelAt (30, 10), juce::Colours::white.interpolatedWith (colour, 0.25f)));
     EXPECT_EQ (handle.getPixelAt (30, 5).getAlpha(), 64) << "the 12 px glow";
 
     const auto faint = drawn ([&] (juce::Graphics& g) { drawSliderHandle (g, 30.0f, 10.0f, (int) colour.getARGB(), false); });
-    EXPECT_TRUE (sameColour (faint.getPixelAt (30, 10), palette::faintText));
+    EXPECT_TRUE (closeColour (faint.getPixelAt (30, 10), palette::faintText));
     EXPECT_EQ (faint.getPixelAt (30, 5).getAlpha(), 0);
 
     // The lowest source in the mask gives the colour; a mask of 0 draws nothing.
     for (const auto& [mask, source] : { std::pair { 0b1000, 3 }, std::pair { 0b1010, 1 }, std::pair { 0b1, 0 } })
     {
         const auto mark = drawn ([mask = mask] (juce::Graphics& g) { drawSourceMark (g, 30.0f, 10.0f, mask); });
-        EXPECT_TRUE (sameColour (mark.getPixelAt (30, 10), sourceColours (source))) << mask;
+        EXPECT_TRUE (closeColour (mark.getPixelAt (30, 10), sourceColours (source))) << mask;
         EXPECT_EQ (mark.getPixelAt (30, 3).getAlpha(), 0) << "12 px high";
     }
 
