@@ -110,6 +110,9 @@ SlotPanel::SlotPanel (ZemblorAudioProcessor& p, int slotIndex)
             onDetails (slot);
     };
 
+    // A press on a bare part of the panel may start a drag; it leaves the keyboard focus
+    // where it is, so an open name field keeps it.
+    setMouseClickGrabsKeyboardFocus (false);
     setSize (panelWidth, panelHeight);
     refresh();
 }
