@@ -1,6 +1,7 @@
 // The board view's two layers over the board: the details page and the assign overlay.
 
 #include "ZemblorContent.h"
+
 #include "ParentEditor.h"
 #include "catalogue/PedalInfo.h"
 #include "processor/Modulation.h"

@@ -1,13 +1,17 @@
 // The board view's save and load file choosers and how their results are reported.
 
 #include "ZemblorContent.h"
+
 #include "ParentEditor.h"
 #include "presets/PresetFiles.h"
 #include "processor/ZemblorAudioProcessor.h"
 
 namespace
 {
-const juce::String presetPattern = juce::String ("*") + trov::boardPresetExtension;
+juce::String presetPattern()
+{
+    return juce::String ("*") + trov::boardPresetExtension;
+}
 } // namespace
 
 void ZemblorContent::launchPresetChooser (const juce::String& title, const juce::File& start, int flags,
@@ -18,7 +22,7 @@ void ZemblorContent::launchPresetChooser (const juce::String& title, const juce:
 
     auto* editor = findParentEditor (this);
     const bool native = ! useOwnFileDialogs;
-    presetFileChooser = std::make_unique<juce::FileChooser> (title, start, presetPattern, native, false,
+    presetFileChooser = std::make_unique<juce::FileChooser> (title, start, presetPattern(), native, false,
                                                              native ? nullptr : editor);
 
     const SafePointer<ZemblorContent> content (this);

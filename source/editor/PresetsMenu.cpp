@@ -1,11 +1,12 @@
 // The board view's presets menu, its reopen guard and stepping through the presets.
 
-#include "ParentEditor.h"
 #include "ZemblorContent.h"
+
+#include "CustomMessageDialog.h"
 #include "ExternalOpener.h"
+#include "ParentEditor.h"
 #include "presets/FactoryPresets.h"
 #include "processor/ZemblorAudioProcessor.h"
-#include "CustomMessageDialog.h"
 #include "ui/controls/ControlHelpers.h"
 
 #include <map>

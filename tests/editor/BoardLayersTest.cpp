@@ -48,7 +48,6 @@ protected:
         const auto saved = content().onTimerTick;
         content().onTimerTick = [&] { ticked = true; if (saved) saved(); };
         pumpMessagesUntil ([&] { return ticked; });
-        pumpMessagesUntil ([] { return true; });
         content().onTimerTick = saved;
         pumpPending();
     }

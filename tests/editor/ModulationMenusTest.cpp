@@ -298,7 +298,13 @@ TEST_F (ModulationMenusTest, AMacroIsRenamedInItsFieldByTheKeys)
     EXPECT_EQ (p.getMacroName (3), "Twenty charact");
     EXPECT_EQ (content().macroKnobs[3]->getLabel(), "Twenty charact");
     EXPECT_EQ (menuText (content().buildMacroMenu (3))[0], "# Macro 4: Twenty charact");
+    mouse.wait (1000);
+    mouse.click (mouse.at (*content().macroKnobs[3], 30, 78), MouseDriver::Button::right);
+    ASSERT_TRUE (waitForMenus (*window));
+    EXPECT_NE (editortest::openMenuItem (*window->editor, "Macro 4: Twenty charact"), nullptr);
     writeScreenshot (*window->editor, "macro-menu-named");
+    juce::PopupMenu::dismissAllActiveMenus();
+    pumpMessagesUntil ([&] { return editortest::openMenuWindows (*window->editor).isEmpty(); });
 
     // "Rename...": the default name, blanks round it, stores no name.
     ASSERT_TRUE (editortest::runMenuItem (content().buildMacroMenu (4), "Rename..."));
@@ -331,4 +337,33 @@ TEST_F (ModulationMenusTest, AMacroIsRenamedInItsFieldByTheKeys)
 
     content().beginMacroRename (8);
     content().beginMacroRename (-1);
+}
+
+TEST_F (ModulationMenusTest, MenusFieldsAndLayersOpenWhereTheyBelongAtEveryScale)
+{
+    for (const float scale : { 0.6f, 1.6f })
+    {
+        SCOPED_TRACE (scale);
+        window = std::make_unique<BoardWindow> (scale);
+        MouseDriver mouse (*window);
+
+        mouse.click (mouse.at (*content().macroKnobs[2], 30, 6));
+        ASSERT_NE (content().macroNameEntry, nullptr);
+        EXPECT_EQ (content().macroNameEntry->getBounds(), juce::Rectangle<int> (476 + 97 * 2, 429, 92, 16));
+        KeyDriver (*window).escape();
+
+        mouse.wait (1000);
+        mouse.click (mouse.at (*content().macroAssignButtons[2], 9, 9));
+        EXPECT_EQ (content().overlay.source, 3);
+        mouse.wait (1000);
+        mouse.click (mouse.at (content().overlay.doneButton, 37, 13));
+        EXPECT_FALSE (content().overlay.isVisible());
+
+        mouse.wait (1000);
+        mouse.click (mouse.at (content().morphStrip, 100, 19), MouseDriver::Button::right);
+        ASSERT_TRUE (waitForMenus (*window));
+        EXPECT_NE (editortest::openMenuItem (*window->editor, "Go to B"), nullptr);
+        juce::PopupMenu::dismissAllActiveMenus();
+        pumpMessagesUntil ([&] { return editortest::openMenuWindows (*window->editor).isEmpty(); });
+    }
 }
