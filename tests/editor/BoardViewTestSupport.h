@@ -77,8 +77,28 @@ inline bool choose (const juce::PopupMenu& menu, const juce::String& text)
     return true;
 }
 
-// The mouse driver with the system pointer kept where the events are: JUCE asks the
-// system for the pointer when it decides whether the mouse is over a button at its release.
+// JUCE asks the system where the pointer is when it decides whether a held button is still
+// under the mouse (on every drag, also on the moves JUCE makes up when a component under
+// the mouse changes). The tests move their window, not the pointer (which the test
+// processes on the one display share), so that the board point lies under the system
+// pointer before a press.
+inline bool placeUnderSystemPointer (BoardWindow& window, juce::Point<float> boardPoint)
+{
+    auto& editor = *window.editor;
+    const auto pointer = juce::Desktop::getMousePosition();
+    const auto point = [&] { return editor.localPointToGlobal (editor.getLocalPoint (&window.board(), boardPoint)).roundToInt(); };
+
+    if (point() != pointer)
+        editor.setTopLeftPosition (editor.getScreenPosition() + (pointer - point()));
+
+    const bool placed = pumpMessagesUntil (
+        [&] { return point() == pointer && editor.getPeer()->getBounds().getPosition() == editor.getScreenPosition(); },
+        std::chrono::seconds (2));
+    pumpPending();
+    return placed;
+}
+
+// The mouse driver, with each press made where the system pointer is.
 class Mouse
 {
 public:
@@ -87,10 +107,16 @@ public:
     using Button = MouseDriver::Button;
 
     void wait (int milliseconds) { driver.wait (milliseconds); }
-    void move (juce::Point<float> p, juce::ModifierKeys keys = {}) { warp (p); driver.move (p, keys); }
-    void press (juce::Point<float> p, Button button = Button::left, juce::ModifierKeys keys = {}) { warp (p); driver.press (p, button, keys); }
-    void drag (juce::Point<float> p, juce::ModifierKeys keys = {}) { warp (p); driver.drag (p, keys); }
-    void release (juce::Point<float> p, juce::ModifierKeys keys = {}) { warp (p); driver.release (p, keys); }
+    void move (juce::Point<float> p, juce::ModifierKeys keys = {}) { driver.move (p, keys); }
+    void drag (juce::Point<float> p, juce::ModifierKeys keys = {}) { driver.drag (p, keys); }
+    void release (juce::Point<float> p, juce::ModifierKeys keys = {}) { driver.release (p, keys); }
+
+    void press (juce::Point<float> p, Button button = Button::left, juce::ModifierKeys keys = {})
+    {
+        EXPECT_TRUE (placeUnderSystemPointer (window, p));
+        driver.move (p, keys);
+        driver.press (p, button, keys);
+    }
 
     void click (juce::Point<float> p, Button button = Button::left, juce::ModifierKeys keys = {})
     {
@@ -106,12 +132,6 @@ public:
     }
 
 private:
-    void warp (juce::Point<float> boardPoint)
-    {
-        const auto inEditor = window.editor->getLocalPoint (&window.board(), boardPoint);
-        juce::Desktop::setMousePosition (window.editor->localPointToGlobal (inEditor).roundToInt());
-    }
-
     BoardWindow& window;
     MouseDriver driver;
 };
@@ -144,17 +164,19 @@ inline juce::Component* findShownMenuItem (BoardWindow& window, const juce::Stri
     return nullptr;
 }
 
-// Waits past the moment in which a new menu ignores a release (JUCE: 250 ms after it
-// opened), then moves to the item, presses and releases on it.
+// Clicks an item of a shown menu as a user does: points at it, waits until the menu has
+// highlighted it and no longer takes a release for the end of the click that opened it
+// (JUCE: 250 ms), then presses and releases on it.
 inline void clickShownMenuItem (Mouse& mouse, juce::Component& item)
 {
-    const auto opened = juce::Time::getMillisecondCounter();
-    pumpMessagesUntil ([opened] { return juce::Time::getMillisecondCounter() - opened > 300; });
-
-    const auto centre = mouse.at (item, item.getLocalBounds().getCentre().toFloat());
+    const juce::Component::SafePointer<juce::Component> safeItem (&item);
+    const auto centre = mouse.centreOf (item);
+    const auto pointedAt = juce::Time::getMillisecondCounter();
     mouse.move (centre);
-    mouse.move (centre + juce::Point<float> (1.0f, 0.0f));
-    pumpMessagesUntil ([&] { return item.isMouseOver(); }, std::chrono::seconds (2));
+    pumpMessagesUntil ([&] {
+        auto* handler = safeItem != nullptr ? safeItem->getAccessibilityHandler() : nullptr;
+        return handler != nullptr && handler->hasFocus (false) && juce::Time::getMillisecondCounter() > pointedAt + 300;
+    });
     mouse.click (centre);
 }
 
