@@ -162,13 +162,14 @@ TEST_F (LineSliderTest, DoesNothingWhileDisabled)
 TEST_F (LineSliderTest, DestroyedMidDragClosesItsGesture)
 {
     placeMix();
+    const auto dragEnd = at (60, 8);
     mouse->press (at (46, 8));
-    mouse->drag (at (60, 8));
+    mouse->drag (dragEnd);
     ASSERT_TRUE (historyOpen());
 
     control = nullptr;
     EXPECT_FALSE (historyOpen());
-    mouse->release (at (60, 8));
+    mouse->release (dragEnd);
     EXPECT_EQ (window->undoAll(), 1);
     EXPECT_FLOAT_EQ (raw (mix), 1.0f);
 }
@@ -205,5 +206,49 @@ TEST_F (LineSliderTest, AnIndexOutsideTheTableTouchesNoParameter)
         slider.createComponentSnapshot (slider.getLocalBounds());
         EXPECT_FALSE (historyOpen());
         EXPECT_FALSE (window->processor.undo());
+    }
+}
+
+TEST_F (LineSliderTest, DestroyedWithItsFieldOpenOrClosing)
+{
+    for (const bool committed : { false, true })
+    {
+        SCOPED_TRACE (committed);
+        auto& slider = placeMix();
+        mouse->wait (1000);
+        mouse->click (at (86, 20));
+        ASSERT_NE (slider.getValueEntry(), nullptr);
+        keys->type ("40");
+
+        // The field's Return handler (TextEditor runs it from a posted message) commits and
+        // posts the close, which then finds its slider gone.
+        if (committed)
+            slider.getValueEntry()->onReturnKey();
+
+        control = nullptr;
+        pumpPending();
+        EXPECT_FLOAT_EQ (raw (mix), committed ? 0.4f : 1.0f);
+    }
+}
+
+TEST_F (LineSliderTest, TheTrackMapsTheSameAtEveryScale)
+{
+    for (const auto scale : { 0.6f, 1.6f })
+    {
+        SCOPED_TRACE (scale);
+        control = nullptr;
+        mouse = nullptr;
+        keys = nullptr;
+        window = std::make_unique<BoardWindow> (scale);
+        mouse = std::make_unique<MouseDriver> (*window);
+        keys = std::make_unique<KeyDriver> (*window);
+        placeMix();
+
+        mouse->click (at (86, 8));
+        EXPECT_EQ (normalised (mix), 0.5f);
+        mouse->wait (1000);
+        mouse->doubleClick (at (46, 8));
+        EXPECT_FLOAT_EQ (raw (mix), 1.0f);
+        EXPECT_EQ (window->undoAll(), 2);
     }
 }

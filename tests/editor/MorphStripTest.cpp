@@ -161,12 +161,13 @@ TEST_F (MorphStripTest, TheHandleSitsAtMorph)
 TEST_F (MorphStripTest, DestroyedMidDragClosesItsGesture)
 {
     placeStrip();
+    const auto dragEnd = atShare (0.4f);
     mouse->press (atShare (0.2f));
-    mouse->drag (atShare (0.4f));
+    mouse->drag (dragEnd);
     ASSERT_TRUE (historyOpen());
 
     control = nullptr;
     EXPECT_FALSE (historyOpen());
-    mouse->release (atShare (0.4f));
+    mouse->release (dragEnd);
     EXPECT_EQ (window->undoAll(), 1);
 }

@@ -319,3 +319,23 @@ TEST_F (RangeSliderTest, IndexesOutsideTheTableTouchNoParameter)
     EXPECT_FALSE (historyOpen());
     EXPECT_FALSE (window->processor.undo());
 }
+
+TEST_F (RangeSliderTest, TheCloseOfAnEnteredValueLeavesTheNextEntryOpen)
+{
+    auto& slider = placeBand();
+
+    mouse->click (at (20, 22));
+    keys->type ("200");
+    ASSERT_NE (slider.getValueEntry(), nullptr);
+
+    // The field's Return handler (TextEditor runs it from a posted message) posts the close
+    // of the HP field; the LP field opens on the same holder before that close runs.
+    slider.getValueEntry()->onReturnKey();
+    EXPECT_NEAR (raw (hp), 200.0f, 0.01f);
+    mouse->pumpAfterEachEvent = false;
+    mouse->click (at (150, 22));
+    pumpPending();
+
+    ASSERT_NE (slider.getValueEntry(), nullptr);
+    EXPECT_EQ (slider.getValueEntry()->getX(), 172 - 77) << "the LP field";
+}

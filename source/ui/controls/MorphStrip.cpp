@@ -1,5 +1,6 @@
 #include "MorphStrip.h"
 
+#include "BoardControlTooltip.h"
 #include "BoardParameter.h"
 #include "../../editor/Palette.h"
 
@@ -7,9 +8,6 @@ namespace trov::ui
 {
 namespace
 {
-// The Morph colour (source 0), fixed whatever the palette.
-const juce::Colour morphColour { 0xffd6ecff };
-
 juce::RangedAudioParameter* morphParameter (ZemblorAudioProcessor& processor)
 {
     return boardParameter (processor, ParamIndex::morph);
@@ -19,10 +17,7 @@ juce::RangedAudioParameter* morphParameter (ZemblorAudioProcessor& processor)
 MorphStrip::MorphStrip (ZemblorAudioProcessor& processorToUse) : processor (&processorToUse)
 {
     setTitle ("Morph");
-    setTooltip ("Morph: slides every control assigned to it from where its knob stands (A) to the other end of its "
-                "range (B). Set A here and Set B here take the two ends from the board as it sounds; Assign shows "
-                "and changes the ranges"
-                ".  Double-click: back to A");
+    setTooltip (boardControlTooltip (ParamIndex::morph) + ".  Double-click: back to A");
 }
 
 MorphStrip::~MorphStrip()
@@ -119,6 +114,7 @@ void MorphStrip::paint (juce::Graphics& g)
     const auto x = 6.0f + (w - 12.0f) * juce::jlimit (0.0f, 1.0f, juce::jmax (shownValue, 0.0f));
     const auto body = juce::Rectangle<float> (0.5f, 0.5f, w - 1.0f, h - 1.0f);
     constexpr float corner = 5.0f;
+    const auto morphColour = sourceColours (0);
 
     g.setColour (palette::knobFill);
     g.fillRoundedRectangle (body, corner);
