@@ -1,13 +1,19 @@
 // Renders stereo audio through BoardEngine at 48 kHz in 256-sample host blocks, each
 // processed as chunks of 32 like the processor does, and prints for every oversampling
 // choice: the empty board, six slots of each catalogue model, and the worst host block
-// when all six slots switch models at once (and when the oversampling changes).
+// when all six slots switch models at once (and when the oversampling changes). Then the
+// same through ZemblorAudioProcessor::processBlock, so the per-block parameter and
+// modulation work counts: the empty board and one slot of each model, board defaults.
 //
 //   zemblor_bench [--short] [--seconds S] [--model NAME_OR_ID] [--oversampling 0..3] [--no-switch]
+//                 [--engine-only | --processor-only]
 
 #include "processor/BoardEngine.h"
+#include "processor/ParamSpecs.h"
+#include "processor/ZemblorAudioProcessor.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
+#include <juce_events/juce_events.h>
 
 #include <algorithm>
 #include <chrono>
@@ -36,6 +42,8 @@ struct Options
     std::string model;    // empty: every model
     int oversampling = -1; // -1: every choice
     bool switching = true;
+    bool engine = true;
+    bool processor = true;
 };
 
 double threadCpuSeconds()
@@ -116,6 +124,50 @@ private:
     float right[hostBlock] {};
 };
 
+// Host blocks of 256 through the processor, the way a host calls it.
+class ProcessorRunner
+{
+public:
+    explicit ProcessorRunner (const Options& o) : options (o), source ((size_t) (sampleRate * 4.0)) {}
+
+    double render (ZemblorAudioProcessor& processor, double seconds)
+    {
+        const auto blocks = (size_t) std::max (1.0, std::ceil (seconds * sampleRate / hostBlock));
+        juce::MidiBuffer midi;
+        const double cpuStart = threadCpuSeconds();
+        for (size_t b = 0; b < blocks; ++b)
+        {
+            if (position + hostBlock > source.left.size())
+                position = 0;
+            buffer.copyFrom (0, 0, source.left.data() + position, hostBlock);
+            buffer.copyFrom (1, 0, source.right.data() + position, hostBlock);
+            position += hostBlock;
+            processor.processBlock (buffer, midi);
+        }
+        const double cpu = threadCpuSeconds() - cpuStart;
+        return (double) blocks * hostBlock / sampleRate / std::max (cpu, 1.0e-9);
+    }
+
+    const Options& options;
+
+private:
+    Source source;
+    size_t position = 0;
+    juce::AudioBuffer<float> buffer { 2, hostBlock };
+};
+
+// The board's defaults with the given oversampling and slot 1 holding the model (0: empty).
+void runProcessorCase (ZemblorAudioProcessor& processor, ProcessorRunner& runner, int oversampling, const PedalInfo* model)
+{
+    namespace index = trov::ParamIndex;
+    processor.setParameterValue (index::oversampling, (float) oversampling);
+    processor.setParameterValue (index::slotParam (0, index::slotType), model != nullptr ? (float) model->id : 0.0f);
+    processor.prepareToPlay (sampleRate, hostBlock);
+    runner.render (processor, runner.options.warmUpSeconds);
+    const double realtime = runner.render (processor, runner.options.seconds);
+    std::printf ("  %-28s %12.1f\n", model != nullptr ? (std::string ("1 x ") + model->name).c_str() : "empty board", realtime);
+}
+
 BlockParams boardOf (int oversampling, int type)
 {
     BlockParams params;
@@ -182,6 +234,14 @@ bool parse (int argc, char** argv, Options& options)
         {
             options.switching = false;
         }
+        else if (arg == "--engine-only")
+        {
+            options.processor = false;
+        }
+        else if (arg == "--processor-only")
+        {
+            options.engine = false;
+        }
         else
         {
             return false;
@@ -234,7 +294,7 @@ int main (int argc, char** argv)
 
     for (int index = 0; index < 4; ++index)
     {
-        if (options.oversampling >= 0 && index != options.oversampling)
+        if ((options.oversampling >= 0 && index != options.oversampling) || ! options.engine)
             continue;
 
         engine->prepare (sampleRate, index);
@@ -303,5 +363,24 @@ int main (int argc, char** argv)
                      oversamplingNames[other], models.front()->name, change.worstBlockMs,
                      100.0 * change.worstBlockMs / deadlineMs);
     }
+
+    if (! options.processor)
+        return 0;
+
+    // The processor needs JUCE's message manager for its parameters and timer.
+    const juce::ScopedJuceInitialiser_GUI juce;
+    ProcessorRunner processorRunner (options);
+    auto processor = std::make_unique<ZemblorAudioProcessor>();
+    for (int index = 0; index < 4; ++index)
+    {
+        if (options.oversampling >= 0 && index != options.oversampling)
+            continue;
+        std::printf ("\nProcessor, board defaults, oversampling %s\n", oversamplingNames[index]);
+        std::printf ("  %-28s %12s\n", "case", "x-realtime");
+        runProcessorCase (*processor, processorRunner, index, nullptr);
+        for (const auto* model : models)
+            runProcessorCase (*processor, processorRunner, index, model);
+    }
+    processor->releaseResources();
     return 0;
 }

@@ -54,8 +54,6 @@ ZemblorAudioProcessor::ZemblorAudioProcessor()
     }
 
     parametersReady = true;
-    scratchLeft.assign (chunkSize, 0.0f);
-    scratchRight.assign (chunkSize, 0.0f);
 
     createHistory();
     resetMorphEnds();
@@ -69,10 +67,9 @@ ZemblorAudioProcessor::~ZemblorAudioProcessor()
     shuttingDown.exchange (true);
     stopTimer();
 
-    // Render calls in flight still use the engine, the scratch buffers and the parameter
-    // values. A render never blocks and does a bounded amount of work, so it always leaves;
-    // rather than free its state under it after a fixed time, wait until the last one has
-    // left. Calls that start from now on only clear their buffers.
+    // Render calls in flight still use the engine and the parameter values. A render never
+    // blocks and does a bounded amount of work, so it always leaves; rather than free its
+    // state under it after a fixed time, wait until the last one has left. Calls that start from now on only clear their buffers.
     const auto start = juce::Time::getMillisecondCounterHiRes();
     bool reported = false;
 
@@ -270,15 +267,8 @@ void ZemblorAudioProcessor::renderBoard (juce::AudioBuffer<float>& buffer, bool 
     {
         const int count = std::min (chunkSize, numSamples - start);
 
-        std::copy_n (left + start, count, scratchLeft.data());
-        std::copy_n ((right != nullptr ? right : left) + start, count, scratchRight.data());
-
-        engine.process (scratchLeft.data(), scratchRight.data(), count, params);
-
-        std::copy_n (scratchLeft.data(), count, left + start);
-
-        if (right != nullptr)
-            std::copy_n (scratchRight.data(), count, right + start);
+        // In place; a mono buffer is passed as both channels and keeps the left result.
+        engine.process (left + start, (right != nullptr ? right : left) + start, count, params);
 
         blockInputPeak = std::max (blockInputPeak, engine.inputPeak);
         blockOutputPeak = std::max (blockOutputPeak, engine.outputPeak);

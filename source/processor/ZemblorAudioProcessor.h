@@ -131,7 +131,6 @@ private:
     std::atomic<int> renderCount { 0 };
     trov::BoardEngine engine;
     std::atomic<double> currentSampleRate { 0.0 };
-    std::vector<float> scratchLeft, scratchRight;
 
 public:
     std::atomic<float> inputPeak { 0.0f }, outputPeak { 0.0f };
