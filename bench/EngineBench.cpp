@@ -39,6 +39,7 @@ struct Options
 {
     double seconds = 2.0;
     double warmUpSeconds = 0.25;
+    double minimumCpuSeconds = 0.25; // per measured case
     std::string model;    // empty: every model
     int oversampling = -1; // -1: every choice
     bool switching = true;
@@ -51,6 +52,13 @@ double threadCpuSeconds()
     timespec t {};
     clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
     return (double) t.tv_sec + 1.0e-9 * (double) t.tv_nsec;
+}
+
+// Whether a case that has rendered its audio should go on: asked of the clock once per 64
+// blocks only, as reading the thread's CPU time costs about as much as a fast block.
+bool moreWanted (size_t renderedBlocks, double cpuStart, double minimumCpu)
+{
+    return minimumCpu > 0.0 && (renderedBlocks % 64 != 0 || threadCpuSeconds() - cpuStart < minimumCpu);
 }
 
 // A guitar-like test signal: a few partials with a slow envelope, plus a little noise.
@@ -87,16 +95,22 @@ class Runner
 public:
     explicit Runner (const Options& o) : options (o), source ((size_t) (sampleRate * 4.0)) {}
 
-    // Renders `seconds` of audio; returns the CPU time and the worst host-block wall time.
-    Figures render (trov::BoardEngine& engine, const BlockParams& params, double seconds)
+    // Renders `seconds` of audio, and more while less than `minimumCpu` seconds of CPU have
+    // gone (a fast case needs that many to give a steady figure); returns the speed and
+    // the worst host-block wall time.
+    Figures render (trov::BoardEngine& engine, const BlockParams& params, double seconds, double minimumCpu = 0.0)
     {
         const auto blocks = (size_t) std::max (1.0, std::ceil (seconds * sampleRate / hostBlock));
         double worst = 0.0;
+        size_t rendered = 0;
         const double cpuStart = threadCpuSeconds();
-        for (size_t b = 0; b < blocks; ++b)
+        while (rendered < blocks || moreWanted (rendered, cpuStart, minimumCpu))
+        {
             worst = std::max (worst, renderBlock (engine, params));
+            ++rendered;
+        }
         const double cpu = threadCpuSeconds() - cpuStart;
-        return { (double) blocks * hostBlock / sampleRate / std::max (cpu, 1.0e-9), worst };
+        return { (double) rendered * hostBlock / sampleRate / std::max (cpu, 1.0e-9), worst };
     }
 
     // One host block in chunks of 32; returns its wall time in ms.
@@ -130,12 +144,13 @@ class ProcessorRunner
 public:
     explicit ProcessorRunner (const Options& o) : options (o), source ((size_t) (sampleRate * 4.0)) {}
 
-    double render (ZemblorAudioProcessor& processor, double seconds)
+    double render (ZemblorAudioProcessor& processor, double seconds, double minimumCpu = 0.0)
     {
         const auto blocks = (size_t) std::max (1.0, std::ceil (seconds * sampleRate / hostBlock));
         juce::MidiBuffer midi;
+        size_t rendered = 0;
         const double cpuStart = threadCpuSeconds();
-        for (size_t b = 0; b < blocks; ++b)
+        for (; rendered < blocks || moreWanted (rendered, cpuStart, minimumCpu); ++rendered)
         {
             if (position + hostBlock > source.left.size())
                 position = 0;
@@ -145,7 +160,7 @@ public:
             processor.processBlock (buffer, midi);
         }
         const double cpu = threadCpuSeconds() - cpuStart;
-        return (double) blocks * hostBlock / sampleRate / std::max (cpu, 1.0e-9);
+        return (double) rendered * hostBlock / sampleRate / std::max (cpu, 1.0e-9);
     }
 
     const Options& options;
@@ -164,7 +179,7 @@ void runProcessorCase (ZemblorAudioProcessor& processor, ProcessorRunner& runner
     processor.setParameterValue (index::slotParam (0, index::slotType), model != nullptr ? (float) model->id : 0.0f);
     processor.prepareToPlay (sampleRate, hostBlock);
     runner.render (processor, runner.options.warmUpSeconds);
-    const double realtime = runner.render (processor, runner.options.seconds);
+    const double realtime = runner.render (processor, runner.options.seconds, runner.options.minimumCpuSeconds);
     std::printf ("  %-28s %12.1f\n", model != nullptr ? (std::string ("1 x ") + model->name).c_str() : "empty board", realtime);
 }
 
@@ -208,6 +223,7 @@ bool parse (int argc, char** argv, Options& options)
         {
             options.seconds = 0.5;
             options.warmUpSeconds = 0.1;
+            options.minimumCpuSeconds = 0.05;
         }
         else if (arg == "--seconds")
         {
@@ -304,7 +320,7 @@ int main (int argc, char** argv)
         const auto empty = boardOf (index, 0);
         engine->reset();
         runner.render (*engine, empty, options.warmUpSeconds);
-        printRow ("empty board", runner.render (*engine, empty, options.seconds));
+        printRow ("empty board", runner.render (*engine, empty, options.seconds, options.minimumCpuSeconds));
 
         std::vector<double> speeds;
         const PedalInfo* slowest = nullptr;
@@ -314,7 +330,7 @@ int main (int argc, char** argv)
             const auto params = boardOf (index, model->id);
             engine->reset();
             runner.render (*engine, params, options.warmUpSeconds);
-            const auto figures = runner.render (*engine, params, options.seconds);
+            const auto figures = runner.render (*engine, params, options.seconds, options.minimumCpuSeconds);
             printRow (std::string ("6 x ") + model->name, figures);
             speeds.push_back (figures.realtime);
             if (slowest == nullptr || figures.realtime < slowestSpeed)

@@ -267,16 +267,6 @@ int BoardEngine::indexOfPedal (int type) const noexcept
     return type >= 0 && type < (int) positionOfType.size() ? positionOfType[(size_t) type] : -1;
 }
 
-float BoardEngine::slotPeak (int slot) const noexcept
-{
-    return slots[std::clamp (slot, 0, numSlots - 1)].peak;
-}
-
-float BoardEngine::slotReduction (int slot) const noexcept
-{
-    return slots[std::clamp (slot, 0, numSlots - 1)].reduction;
-}
-
 void BoardEngine::switchOversampling (int index) noexcept
 {
     oversamplingIndex = index;

@@ -10,6 +10,7 @@
 #include "../dsp/LinePedal.h"
 #include "../dsp/Pedal.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -74,8 +75,8 @@ public:
     int currentOversamplingIndex() const noexcept { return oversamplingIndex; }
     bool isPrepared() const noexcept { return prepared; }
 
-    float slotPeak (int slot) const noexcept;
-    float slotReduction (int slot) const noexcept;
+    float slotPeak (int slot) const noexcept { return slots[std::clamp (slot, 0, numSlots - 1)].peak; }
+    float slotReduction (int slot) const noexcept { return slots[std::clamp (slot, 0, numSlots - 1)].reduction; }
 
     // Meters, read by the processor after each chunk.
     float inputPeak = 0.0f;          // after the input gain

@@ -206,18 +206,22 @@ void ZemblorAudioProcessor::fillBlockParams (BlockParams& params, bool bypassed)
     for (int i = 0; i < 9; ++i)
         sources[i] = finiteRawValue (morph + i);
 
+    // Without a modulated target every value is the raw one.
+    const bool modulated = anyTargetModulated.load (std::memory_order_relaxed);
+    auto valueOf = [&] (int index) { return modulated ? renderValue (index, sources) : finiteRawValue (index); };
+
     for (int s = 0; s < trov::slotCount; ++s)
     {
-        auto value = [&] (int control) { return renderValue (slotParam (s, control), sources); };
+        auto value = [&] (int control) { return valueOf (slotParam (s, control)); };
         params.slots[s] = trov::slotParamsFrom (value);
         params.slots[s].type = roundedIndex (value (slotType));
     }
 
-    params.inputDb = renderValue (input, sources);
-    params.outputDb = renderValue (output, sources);
-    params.mix = renderValue (mix, sources);
-    params.lowKeepHz = renderValue (lowKeep, sources);
-    params.gateDb = renderValue (gate, sources);
+    params.inputDb = valueOf (input);
+    params.outputDb = valueOf (output);
+    params.mix = valueOf (mix);
+    params.lowKeepHz = valueOf (lowKeep);
+    params.gateDb = valueOf (gate);
     params.limiter = finiteRawValue (limiter) > 0.5f;
     params.dcBlock = finiteRawValue (dcBlock) > 0.5f;
 

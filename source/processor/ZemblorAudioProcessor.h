@@ -145,6 +145,7 @@ public:
     // block without a lock.
     std::array<std::array<std::atomic<float>, trov::modTargetCount>, trov::modSourceCount> modDepths {};
     std::array<std::atomic<bool>, trov::modTargetCount> targetModulated {};
+    std::atomic<bool> anyTargetModulated { false }; // lets a block without modulation skip it
     std::array<std::array<std::atomic<float>, trov::modTargetCount>, trov::morphEndCount> morphSnapshots {};
     std::array<std::atomic<bool>, trov::morphEndCount> morphSnapshotSet {};
     std::atomic<bool> absoluteMorph { false };
