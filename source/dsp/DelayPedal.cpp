@@ -190,22 +190,36 @@ void DelayPedal::process (float* left, float* right, int numSamples, float timeK
         return softLimit (x, 2.0f);
     };
 
+    // With the time arrived and no wow, every sample of the call reads the same tap.
+    const bool steady = timeNow == target && ! wowOn;
+    const LineTap steadyTapL = tapAt (lineL, rate * target);
+    const LineTap steadyTapR = tapAt (lineR, rate * target);
+
     for (int i = 0; i < numSamples; ++i)
     {
-        const double remaining = target - timeNow;
-        timeNow = std::fabs (remaining) < snap ? target : timeNow + remaining * glide;
-
-        double d = rate * timeNow;
-        if (wowOn)
+        float tapL, tapR;
+        if (steady)
         {
-            // 0.8 Hz plus a 3.2 Hz component.
-            phase += wowStep;
-            wrapPhase (phase);
-            d += (slowWow.advance() + 0.3 * fastWow.advance()) * wowSamples;
+            tapL = readCubic (lineL, steadyTapL);
+            tapR = readCubic (lineR, steadyTapR);
         }
+        else
+        {
+            const double remaining = target - timeNow;
+            timeNow = std::fabs (remaining) < snap ? target : timeNow + remaining * glide;
 
-        const float tapL = readCubic (lineL, d);
-        const float tapR = readCubic (lineR, d);
+            double d = rate * timeNow;
+            if (wowOn)
+            {
+                // 0.8 Hz plus a 3.2 Hz component.
+                phase += wowStep;
+                wrapPhase (phase);
+                d += (slowWow.advance() + 0.3 * fastWow.advance()) * wowSamples;
+            }
+
+            tapL = readCubic (lineL, d);
+            tapR = readCubic (lineR, d);
+        }
         const float fbL = condition (tapL, highL, lowL);
         const float fbR = condition (tapR, highR, lowR);
         const float m = feedbackGain.next();

@@ -58,9 +58,15 @@ protected:
     int clearedSoFar = 0; // floats of the pending region already zeroed
 };
 
-// Four-point cubic read d samples back; the sample written last is 1 sample back.
-// d is double so long delays at 8 x 192 kHz keep their fractional part.
-inline float readCubic (const LinePedal::Line& line, double d) noexcept
+// Where a read d samples back lands: the whole samples back and the fraction towards the
+// older sample, with d kept inside the line.
+struct LineTap
+{
+    int whole;
+    float fraction;
+};
+
+inline LineTap tapAt (const LinePedal::Line& line, double d) noexcept
 {
     if (d < 2.0)
         d = 2.0;
@@ -68,7 +74,14 @@ inline float readCubic (const LinePedal::Line& line, double d) noexcept
         d = line.length - 3;
 
     const int i = (int) d;
-    const float t = (float) (d - i);
+    return { i, (float) (d - i) };
+}
+
+// Four-point cubic read at a tap; the sample written last is 1 sample back.
+inline float readCubic (const LinePedal::Line& line, LineTap tap) noexcept
+{
+    const int i = tap.whole;
+    const float t = tap.fraction;
     const int base = line.writePosition - i;
     float x0, x1, x2, x3;
 
@@ -91,6 +104,13 @@ inline float readCubic (const LinePedal::Line& line, double d) noexcept
     }
 
     return x1 + t * (0.5f * (x2 - x0) + t * ((x0 - 2.5f * x1 + 2.0f * x2 - 0.5f * x3) + t * (0.5f * (x3 - x0) + 1.5f * (x1 - x2))));
+}
+
+// Four-point cubic read d samples back.
+// d is double so long delays at 8 x 192 kHz keep their fractional part.
+inline float readCubic (const LinePedal::Line& line, double d) noexcept
+{
+    return readCubic (line, tapAt (line, d));
 }
 
 // A line is written after it is read in the same sample.
