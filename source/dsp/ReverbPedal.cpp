@@ -273,97 +273,131 @@ void ReverbPedal::render (float* left, float* right, int numSamples, const CallS
         swingSine.start (phase, modulationStep);
     constexpr float reflection = 2.0f / (float) count;
 
-    auto diffuse = [&] (float x, int channel, bool throughPreDelay, double preDelaySamples) noexcept {
-        if (throughPreDelay)
-        {
-            const float delayed = readCubic (preDelay[channel], preDelaySamples);
-            writeLine (preDelay[channel], x);
-            x = delayed;
-        }
-        for (int j = 0; j < diffuserCount; ++j)
-        {
-            auto& line = diffuserLines[channel][j];
-            const float held = readWhole (line, diffuserDelay[channel][j]);
-            const float w = x - diffusion * held;
-            writeLine (line, w);
-            x = diffusion * w + held;
-        }
-        return x;
-    };
+    // The work runs stage by stage over a stretch of samples: the pre-delay and diffusers of
+    // each channel, then the network, then the output filter. Each stage only needs its own
+    // state and the previous stage's output for the same sample, so the order changes no
+    // result, while the long serial chain of one sample no longer holds up the next.
+    constexpr int stretch = 256;
+    float diffusedLeft[stretch], diffusedRight[stretch], outA[stretch], outB[stretch];
+    double preDelaySamples[stretch];
+    bool throughPreDelay[stretch];
 
-    for (int n = 0; n < numSamples; ++n)
+    for (int start = 0; start < numSamples; start += stretch)
     {
-        // The glide lands on its target within a thousandth of a sample instead of creeping.
-        const double remaining = targetPreDelay - preDelayNow;
-        preDelayNow = std::fabs (remaining) < settings.preDelaySnapMs ? targetPreDelay : preDelayNow + remaining * settings.preDelayGlide;
-        const bool throughPreDelay = preDelayNow > 0.02 || targetPreDelay > 0.02;
-        const double preDelaySamples = std::max (preDelayNow * settings.samplesPerMs, 2.0);
-        const float inL = diffuse (left[n], 0, throughPreDelay, preDelaySamples);
-        const float inR = diffuse (right[n], 1, throughPreDelay, preDelaySamples);
+        const int length = std::min (stretch, numSamples - start);
+        float* const blockLeft = left + start;
+        float* const blockRight = right + start;
 
-        float taps[count];
-        for (int i = 0; i < count; ++i)
-            taps[i] = readWhole (lines[i], delays[i]);
-
-        phase += settings.modStep;
-        wrapPhase (phase);
-        if constexpr (modulated)
+        for (int n = 0; n < length; ++n)
         {
-            // The two moving lines swing in opposite phase: sin(2 pi (p + 0.5)) = -sin(2 pi p).
-            const double swing = swingSine.advance() * settings.modSamples;
-            constexpr int second = count / 2;
-            taps[0] = readCubic (lines[0], (double) delays[0] + settings.modSamples + swing);
-            taps[second] = readCubic (lines[second], (double) delays[second] + settings.modSamples - swing);
+            // The glide lands on its target within a thousandth of a sample instead of creeping.
+            const double remaining = targetPreDelay - preDelayNow;
+            preDelayNow = std::fabs (remaining) < settings.preDelaySnapMs ? targetPreDelay : preDelayNow + remaining * settings.preDelayGlide;
+            throughPreDelay[n] = preDelayNow > 0.02 || targetPreDelay > 0.02;
+            preDelaySamples[n] = std::max (preDelayNow * settings.samplesPerMs, 2.0);
         }
 
-        float y[count];
-        float sum = 0.0f;
-        for (int i = 0; i < count; ++i)
+        for (int channel = 0; channel < 2; ++channel)
         {
-            float tap = taps[i];
-            if constexpr (spring)
+            const float* input = channel == 0 ? blockLeft : blockRight;
+            float* const x = channel == 0 ? diffusedLeft : diffusedRight;
+            auto& delayLine = preDelay[channel];
+            for (int n = 0; n < length; ++n)
             {
-                const float a = allpass[i];
-                for (auto& stage : stages[i])
+                x[n] = input[n];
+                if (throughPreDelay[n])
                 {
-                    const float out = a * tap + stage.previousInput - a * stage.previousOutput;
-                    stage.previousInput = tap;
-                    stage.previousOutput = out;
-                    tap = out;
+                    const float delayed = readCubic (delayLine, preDelaySamples[n]);
+                    writeLine (delayLine, x[n]);
+                    x[n] = delayed;
                 }
             }
-            const float v = (tap - dampingStates[i]) * dampingCoefficient;
-            const float low = v + dampingStates[i];
-            dampingStates[i] = low + v;
-            y[i] = gains[i] * low;
-            sum += y[i];
+            for (int j = 0; j < diffuserCount; ++j)
+            {
+                auto line = diffuserLines[channel][j];
+                const int delay = diffuserDelay[channel][j];
+                for (int n = 0; n < length; ++n)
+                {
+                    const float held = readWhole (line, delay);
+                    const float w = x[n] - diffusion * held;
+                    writeLine (line, w);
+                    x[n] = diffusion * w + held;
+                }
+                diffuserLines[channel][j] = line;
+            }
         }
 
-        const float total = reflection * sum;
-        float a, b;
-        if constexpr (spring)
+        for (int n = 0; n < length; ++n)
         {
-            const float input = 0.5f * (inL + inR);
-            for (int i = 0; i < count; ++i)
-                writeLine (lines[(i + 1) % count], y[i] - total + input);
-            a = y[0] + 0.5f * y[1] - 0.3f * y[2];
-            b = y[2] + 0.5f * y[1] - 0.3f * y[0];
-        }
-        else
-        {
-            // Even lines hand the left input to the next line, odd ones the right.
-            for (int i = 0; i < count; ++i)
-                writeLine (lines[(i + 1) % count], y[i] - total + ((i & 1) == 0 ? inL : inR));
-            a = y[0] - y[2] + y[4] - y[6];
-            b = y[1] - y[3] + y[5] - y[7];
-        }
-        a = (a - lowCutL.lowPass (a)) * gainOut;
-        b = (b - lowCutR.lowPass (b)) * gainOut;
+            const float inL = diffusedLeft[n];
+            const float inR = diffusedRight[n];
 
-        const float mid = 0.5f * (a + b);
-        const float side = (a - b) * sideGain;
-        left[n] = mid + side;
-        right[n] = mid - side;
+            float taps[count];
+            for (int i = 0; i < count; ++i)
+                taps[i] = readWhole (lines[i], delays[i]);
+
+            phase += settings.modStep;
+            wrapPhase (phase);
+            if constexpr (modulated)
+            {
+                // The two moving lines swing in opposite phase: sin(2 pi (p + 0.5)) = -sin(2 pi p).
+                const double swing = swingSine.advance() * settings.modSamples;
+                constexpr int second = count / 2;
+                taps[0] = readCubic (lines[0], (double) delays[0] + settings.modSamples + swing);
+                taps[second] = readCubic (lines[second], (double) delays[second] + settings.modSamples - swing);
+            }
+
+            float y[count];
+            float sum = 0.0f;
+            for (int i = 0; i < count; ++i)
+            {
+                float tap = taps[i];
+                if constexpr (spring)
+                {
+                    const float a = allpass[i];
+                    for (auto& stage : stages[i])
+                    {
+                        const float out = a * tap + stage.previousInput - a * stage.previousOutput;
+                        stage.previousInput = tap;
+                        stage.previousOutput = out;
+                        tap = out;
+                    }
+                }
+                const float v = (tap - dampingStates[i]) * dampingCoefficient;
+                const float low = v + dampingStates[i];
+                dampingStates[i] = low + v;
+                y[i] = gains[i] * low;
+                sum += y[i];
+            }
+
+            const float total = reflection * sum;
+            if constexpr (spring)
+            {
+                const float input = 0.5f * (inL + inR);
+                for (int i = 0; i < count; ++i)
+                    writeLine (lines[(i + 1) % count], y[i] - total + input);
+                outA[n] = y[0] + 0.5f * y[1] - 0.3f * y[2];
+                outB[n] = y[2] + 0.5f * y[1] - 0.3f * y[0];
+            }
+            else
+            {
+                // Even lines hand the left input to the next line, odd ones the right.
+                for (int i = 0; i < count; ++i)
+                    writeLine (lines[(i + 1) % count], y[i] - total + ((i & 1) == 0 ? inL : inR));
+                outA[n] = y[0] - y[2] + y[4] - y[6];
+                outB[n] = y[1] - y[3] + y[5] - y[7];
+            }
+        }
+
+        for (int n = 0; n < length; ++n)
+        {
+            const float a = (outA[n] - lowCutL.lowPass (outA[n])) * gainOut;
+            const float b = (outB[n] - lowCutR.lowPass (outB[n])) * gainOut;
+            const float mid = 0.5f * (a + b);
+            const float side = (a - b) * sideGain;
+            blockLeft[n] = mid + side;
+            blockRight[n] = mid - side;
+        }
     }
 
     for (int i = 0; i < count; ++i)
