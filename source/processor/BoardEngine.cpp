@@ -811,7 +811,6 @@ float BoardEngine::applyLimiter (float* left, float* right, int n, bool limiterO
 void BoardEngine::applyOutputStage (float* left, float* right, int n, const BlockParams& params,
                                     FiniteProbe& probe) noexcept
 {
-    boardMix.setTarget (dsp::clamp01 (params.mix));
     outputGain.setTarget (outputDecibels.of (params.outputDb));
     mixAndGainOutput (left, right, n);
 
@@ -904,20 +903,32 @@ void BoardEngine::process (float* left, float* right, int numSamples, const Bloc
     const int factor = 1 << oversamplingIndex;
     FiniteProbe probe;
 
-    std::copy (left, left + n, dryLeft.data());
-    std::copy (right, right + n, dryRight.data());
-    dryDelay.process (dryLeft.data(), dryRight.data(), n);
+    // The dry copy feeds the gate's detector and the board mix; without a delay to keep
+    // filled, a chunk that needs neither skips it.
+    boardMix.setTarget (dsp::clamp01 (params.mix));
+    if (dryDelay.length > 0 || params.gateDb > gateOffDb || boardMix.isRamping() || boardMix.target < 1.0f)
+    {
+        std::copy (left, left + n, dryLeft.data());
+        std::copy (right, right + n, dryRight.data());
+        dryDelay.process (dryLeft.data(), dryRight.data(), n);
+    }
 
     applyInputGain (left, right, n, params.inputDb, probe);
 
     const bool chainWanted = selectSlots (params);
 
-    std::copy (left, left + n, preLeft.data());
-    std::copy (right, right + n, preRight.data());
-    preChainDelay.process (preLeft.data(), preRight.data(), n);
+    // The pre-chain copy is what the chain fades against, and the output while it is off;
+    // without a delay, a chain fully in or fully out needs no copy.
+    const bool chainWasOff = chainFade <= 0.0f && chainTarget <= 0.0f;
+    const bool chainSettled = chainWanted ? chainFade >= 1.0f && chainWarmup <= 0 : chainWasOff;
+    if (preChainDelay.length > 0 || ! chainSettled)
+    {
+        std::copy (left, left + n, preLeft.data());
+        std::copy (right, right + n, preRight.data());
+        preChainDelay.process (preLeft.data(), preRight.data(), n);
+    }
 
     Oversampler* const oversampler = oversamplers[oversamplingIndex].get();
-    const bool chainWasOff = chainFade <= 0.0f && chainTarget <= 0.0f;
     if (chainWasOff && chainWanted)
     {
         if (oversampler != nullptr)

@@ -189,11 +189,6 @@ float ZemblorAudioProcessor::finiteRawValue (int index) const noexcept
     return std::isfinite (raw) ? raw : paramSpecs[index].defaultValue;
 }
 
-float ZemblorAudioProcessor::renderValue (int index, const float* sources) const noexcept
-{
-    return modulatedValue (index, finiteRawValue (index), sources);
-}
-
 void ZemblorAudioProcessor::fillBlockParams (BlockParams& params, bool bypassed) const noexcept
 {
     using namespace trov::ParamIndex;
@@ -201,14 +196,18 @@ void ZemblorAudioProcessor::fillBlockParams (BlockParams& params, bool bypassed)
     params.oversampling = oversamplingIndex();
     params.bpm = hostBpm.load (std::memory_order_relaxed);
 
-    float sources[9];
+    // Every raw value once, in one pass; without a modulated target they are the values.
+    float raw[trov::paramCount];
 
-    for (int i = 0; i < 9; ++i)
-        sources[i] = finiteRawValue (morph + i);
+    for (int i = 0; i < trov::paramCount; ++i)
+    {
+        const float value = rawValues[(size_t) i]->load (std::memory_order_relaxed);
+        raw[i] = std::isfinite (value) ? value : paramSpecs[i].defaultValue;
+    }
 
-    // Without a modulated target every value is the raw one.
+    const float* const sources = raw + morph;
     const bool modulated = anyTargetModulated.load (std::memory_order_relaxed);
-    auto valueOf = [&] (int index) { return modulated ? renderValue (index, sources) : finiteRawValue (index); };
+    auto valueOf = [&] (int index) { return modulated ? modulatedValue (index, raw[index], sources) : raw[index]; };
 
     for (int s = 0; s < trov::slotCount; ++s)
     {
@@ -222,8 +221,8 @@ void ZemblorAudioProcessor::fillBlockParams (BlockParams& params, bool bypassed)
     params.mix = valueOf (mix);
     params.lowKeepHz = valueOf (lowKeep);
     params.gateDb = valueOf (gate);
-    params.limiter = finiteRawValue (limiter) > 0.5f;
-    params.dcBlock = finiteRawValue (dcBlock) > 0.5f;
+    params.limiter = raw[limiter] > 0.5f;
+    params.dcBlock = raw[dcBlock] > 0.5f;
 
     if (bypassed)
     {

@@ -236,7 +236,6 @@ private:
     void renderBoard (juce::AudioBuffer<float>& buffer, bool bypassed) noexcept;
     void fillBlockParams (BlockParams& params, bool bypassed) const noexcept;
     float finiteRawValue (int index) const noexcept;
-    float renderValue (int index, const float* sources) const noexcept;
     int oversamplingIndex() const noexcept;
     void updateLatency();
 
