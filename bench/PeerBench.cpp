@@ -81,37 +81,43 @@ void prepare (juce::AudioPluginInstance& plugin)
     plugin.prepareToPlay (sampleRate, hostBlock);
 }
 
-// Noise in, host blocks of 256; returns seconds of audio per CPU second.
+// Noise in, host blocks of 256; returns seconds of audio per CPU second. The noise is made
+// beforehand and the clock read once per run (reading a thread's CPU time costs about a
+// microsecond, as much as a fast block), so the figure holds little but the plug-in.
 class Renderer
 {
 public:
-    explicit Renderer (double secondsPerRun) : seconds (secondsPerRun) {}
+    explicit Renderer (double secondsPerRun) : seconds (secondsPerRun)
+    {
+        std::mt19937 random { 5 };
+        std::uniform_real_distribution<float> noise (-0.25f, 0.25f);
+        for (auto& sample : noiseTable)
+            sample = noise (random);
+    }
 
     double run (juce::AudioPluginInstance& plugin)
     {
         const int channels = std::max ({ plugin.getTotalNumInputChannels(), plugin.getTotalNumOutputChannels(), 1 });
         juce::AudioBuffer<float> buffer (channels, hostBlock);
         juce::MidiBuffer midi;
-        std::uniform_real_distribution<float> noise (-0.25f, 0.25f);
         const auto blocks = (int) (seconds * sampleRate / hostBlock);
+        constexpr int tableBlocks = (int) (sizeof (noiseTable) / sizeof (noiseTable[0])) / hostBlock;
 
-        double cpu = 0.0;
+        const double start = threadCpuSeconds();
         for (int b = 0; b < blocks; ++b)
         {
             for (int c = 0; c < channels; ++c)
-                for (int i = 0; i < hostBlock; ++i)
-                    buffer.setSample (c, i, noise (random));
+                buffer.copyFrom (c, 0, noiseTable + ((b + 7 * c) % tableBlocks) * hostBlock, hostBlock);
             midi.clear();
-            const double start = threadCpuSeconds();
             plugin.processBlock (buffer, midi);
-            cpu += threadCpuSeconds() - start;
         }
+        const double cpu = threadCpuSeconds() - start;
         return (double) blocks * hostBlock / sampleRate / std::max (cpu, 1.0e-9);
     }
 
 private:
     double seconds;
-    std::mt19937 random { 5 };
+    float noiseTable[64 * hostBlock];
 };
 
 const PedalInfo* modelNamed (const char* name)
@@ -130,9 +136,9 @@ juce::AudioProcessorParameter* parameterNamed (juce::AudioPluginInstance& plugin
     return nullptr;
 }
 
-// A fresh Zemblor at the board's defaults, oversampling Off, the model in slot 1.
+// A fresh Zemblor at the board's defaults, oversampling Off, the model in slot 1 (none: empty).
 std::unique_ptr<juce::AudioPluginInstance> loadZemblor (juce::AudioPluginFormatManager& formats,
-                                                        const juce::PluginDescription& description, const PedalInfo& model)
+                                                        const juce::PluginDescription& description, const PedalInfo* model)
 {
     juce::String error;
     auto plugin = formats.createPluginInstance (description, sampleRate, hostBlock, error);
@@ -144,7 +150,7 @@ std::unique_ptr<juce::AudioPluginInstance> loadZemblor (juce::AudioPluginFormatM
     if (oversampling == nullptr || pedal == nullptr)
         return nullptr;
     oversampling->setValueNotifyingHost (0.0f);
-    pedal->setValueNotifyingHost ((float) model.id / 127.0f);
+    pedal->setValueNotifyingHost (model != nullptr ? (float) model->id / 127.0f : 0.0f);
     prepare (*plugin);
     return plugin;
 }
@@ -199,6 +205,17 @@ int main (int argc, char** argv)
 
     std::vector<std::string> missing;
     Renderer renderer (seconds);
+
+    // The board's own cost, with nothing to compare it with.
+    if (auto empty = loadZemblor (formats, *zemblorTypes[0], nullptr))
+    {
+        Renderer (0.25).run (*empty);
+        std::vector<double> runs;
+        for (int r = 0; r < rounds; ++r)
+            runs.push_back (renderer.run (*empty));
+        std::printf ("%-8s %-32s %12.1f\n", "(empty)", "every slot empty", median (runs));
+        empty->releaseResources();
+    }
     for (const auto& pair : pairs)
     {
         const auto* model = modelNamed (pair.model);
@@ -217,7 +234,7 @@ int main (int argc, char** argv)
 
         juce::String error;
         auto peer = formats.createPluginInstance (*peerTypes[0], sampleRate, hostBlock, error);
-        auto zemblor = loadZemblor (formats, *zemblorTypes[0], *model);
+        auto zemblor = loadZemblor (formats, *zemblorTypes[0], model);
         if (peer == nullptr || zemblor == nullptr)
         {
             std::printf ("%-8s could not load %s: %s\n", pair.model, peer == nullptr ? pair.peer : "Zemblor",

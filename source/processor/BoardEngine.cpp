@@ -262,11 +262,6 @@ int BoardEngine::latencyFor (int index) const noexcept
     return latency[std::clamp (index, 0, maxOversamplingIndex)];
 }
 
-int BoardEngine::indexOfPedal (int type) const noexcept
-{
-    return type >= 0 && type < (int) positionOfType.size() ? positionOfType[(size_t) type] : -1;
-}
-
 void BoardEngine::switchOversampling (int index) noexcept
 {
     oversamplingIndex = index;
@@ -295,6 +290,15 @@ bool BoardEngine::selectSlots (const BlockParams& params) noexcept
         const auto& settings = params.slots[s];
 
         const int wanted = settings.on && haveModels ? indexOfPedal (settings.type) : -1;
+
+        // An empty slot that stays empty: its ramps are jumped to their targets when a
+        // model starts in it, so until then they need no attention.
+        if (wanted < 0 && slot.active < 0)
+        {
+            slot.fadeTarget = 0.0f;
+            continue;
+        }
+
         if (wanted != slot.active)
         {
             // The old model fades out first; the new one starts fresh once it is silent.

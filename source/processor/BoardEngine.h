@@ -70,7 +70,10 @@ public:
 
     int latencyFor (int index) const noexcept;
     // Position of the type id in the registry order, or -1.
-    int indexOfPedal (int type) const noexcept;
+    int indexOfPedal (int type) const noexcept
+    {
+        return type >= 0 && type < (int) positionOfType.size() ? positionOfType[(size_t) type] : -1;
+    }
     int numModels() const noexcept { return (int) pedalIds.size(); }
     int currentOversamplingIndex() const noexcept { return oversamplingIndex; }
     bool isPrepared() const noexcept { return prepared; }
