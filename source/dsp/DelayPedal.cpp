@@ -235,10 +235,34 @@ void DelayPedal::process (float* left, float* right, int numSamples, float timeK
     const LineTap steadyTapL = tapAt (lineL, rate * target);
     const LineTap steadyTapR = tapAt (lineR, rate * target);
 
+    // A steady tap further back than a stretch is read for the whole stretch first.
+    constexpr int stretch = 256;
+    float stretchTaps[2][stretch];
+    int stretchStart = 0, stretchEnd = 0;
+    bool stretchRead = false;
+
     for (int i = 0; i < numSamples; ++i)
     {
+        if (steady && i == stretchEnd)
+        {
+            const int length = std::min (stretch, numSamples - i);
+            stretchRead = steadyTapL.whole > length && steadyTapR.whole > length;
+            if (stretchRead)
+            {
+                readCubicRun (lineL, steadyTapL, stretchTaps[0], length);
+                readCubicRun (lineR, steadyTapR, stretchTaps[1], length);
+            }
+            stretchStart = i;
+            stretchEnd = i + length;
+        }
+
         float tapL, tapR;
-        if (steady)
+        if (stretchRead)
+        {
+            tapL = stretchTaps[0][i - stretchStart];
+            tapR = stretchTaps[1][i - stretchStart];
+        }
+        else if (steady)
         {
             tapL = readCubic (lineL, steadyTapL);
             tapR = readCubic (lineR, steadyTapR);
