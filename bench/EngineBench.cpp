@@ -1,13 +1,19 @@
 // Renders stereo audio through BoardEngine at 48 kHz in 256-sample host blocks, each
 // processed as chunks of 32 like the processor does, and prints for every oversampling
 // choice: the empty board, six slots of each catalogue model, and the worst host block
-// when all six slots switch models at once (and when the oversampling changes).
+// when all six slots switch models at once (and when the oversampling changes). Then the
+// same through ZemblorAudioProcessor::processBlock, so the per-block parameter and
+// modulation work counts: the empty board and one slot of each model, board defaults.
 //
 //   zemblor_bench [--short] [--seconds S] [--model NAME_OR_ID] [--oversampling 0..3] [--no-switch]
+//                 [--engine-only | --processor-only]
 
 #include "processor/BoardEngine.h"
+#include "processor/ParamSpecs.h"
+#include "processor/ZemblorAudioProcessor.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
+#include <juce_events/juce_events.h>
 
 #include <algorithm>
 #include <chrono>
@@ -33,9 +39,12 @@ struct Options
 {
     double seconds = 2.0;
     double warmUpSeconds = 0.25;
+    double minimumCpuSeconds = 0.25; // per measured case
     std::string model;    // empty: every model
     int oversampling = -1; // -1: every choice
     bool switching = true;
+    bool engine = true;
+    bool processor = true;
 };
 
 double threadCpuSeconds()
@@ -43,6 +52,13 @@ double threadCpuSeconds()
     timespec t {};
     clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
     return (double) t.tv_sec + 1.0e-9 * (double) t.tv_nsec;
+}
+
+// Whether a case that has rendered its audio should go on: asked of the clock once per 64
+// blocks only, as reading the thread's CPU time costs about as much as a fast block.
+bool moreWanted (size_t renderedBlocks, double cpuStart, double minimumCpu)
+{
+    return minimumCpu > 0.0 && (renderedBlocks % 64 != 0 || threadCpuSeconds() - cpuStart < minimumCpu);
 }
 
 // A guitar-like test signal: a few partials with a slow envelope, plus a little noise.
@@ -79,16 +95,22 @@ class Runner
 public:
     explicit Runner (const Options& o) : options (o), source ((size_t) (sampleRate * 4.0)) {}
 
-    // Renders `seconds` of audio; returns the CPU time and the worst host-block wall time.
-    Figures render (trov::BoardEngine& engine, const BlockParams& params, double seconds)
+    // Renders `seconds` of audio, and more while less than `minimumCpu` seconds of CPU have
+    // gone (a fast case needs that many to give a steady figure); returns the speed and
+    // the worst host-block wall time.
+    Figures render (trov::BoardEngine& engine, const BlockParams& params, double seconds, double minimumCpu = 0.0)
     {
         const auto blocks = (size_t) std::max (1.0, std::ceil (seconds * sampleRate / hostBlock));
         double worst = 0.0;
+        size_t rendered = 0;
         const double cpuStart = threadCpuSeconds();
-        for (size_t b = 0; b < blocks; ++b)
+        while (rendered < blocks || moreWanted (rendered, cpuStart, minimumCpu))
+        {
             worst = std::max (worst, renderBlock (engine, params));
+            ++rendered;
+        }
         const double cpu = threadCpuSeconds() - cpuStart;
-        return { (double) blocks * hostBlock / sampleRate / std::max (cpu, 1.0e-9), worst };
+        return { (double) rendered * hostBlock / sampleRate / std::max (cpu, 1.0e-9), worst };
     }
 
     // One host block in chunks of 32; returns its wall time in ms.
@@ -115,6 +137,51 @@ private:
     float left[hostBlock] {};
     float right[hostBlock] {};
 };
+
+// Host blocks of 256 through the processor, the way a host calls it.
+class ProcessorRunner
+{
+public:
+    explicit ProcessorRunner (const Options& o) : options (o), source ((size_t) (sampleRate * 4.0)) {}
+
+    double render (ZemblorAudioProcessor& processor, double seconds, double minimumCpu = 0.0)
+    {
+        const auto blocks = (size_t) std::max (1.0, std::ceil (seconds * sampleRate / hostBlock));
+        juce::MidiBuffer midi;
+        size_t rendered = 0;
+        const double cpuStart = threadCpuSeconds();
+        for (; rendered < blocks || moreWanted (rendered, cpuStart, minimumCpu); ++rendered)
+        {
+            if (position + hostBlock > source.left.size())
+                position = 0;
+            buffer.copyFrom (0, 0, source.left.data() + position, hostBlock);
+            buffer.copyFrom (1, 0, source.right.data() + position, hostBlock);
+            position += hostBlock;
+            processor.processBlock (buffer, midi);
+        }
+        const double cpu = threadCpuSeconds() - cpuStart;
+        return (double) rendered * hostBlock / sampleRate / std::max (cpu, 1.0e-9);
+    }
+
+    const Options& options;
+
+private:
+    Source source;
+    size_t position = 0;
+    juce::AudioBuffer<float> buffer { 2, hostBlock };
+};
+
+// The board's defaults with the given oversampling and slot 1 holding the model (0: empty).
+void runProcessorCase (ZemblorAudioProcessor& processor, ProcessorRunner& runner, int oversampling, const PedalInfo* model)
+{
+    namespace index = trov::ParamIndex;
+    processor.setParameterValue (index::oversampling, (float) oversampling);
+    processor.setParameterValue (index::slotParam (0, index::slotType), model != nullptr ? (float) model->id : 0.0f);
+    processor.prepareToPlay (sampleRate, hostBlock);
+    runner.render (processor, runner.options.warmUpSeconds);
+    const double realtime = runner.render (processor, runner.options.seconds, runner.options.minimumCpuSeconds);
+    std::printf ("  %-28s %12.1f\n", model != nullptr ? (std::string ("1 x ") + model->name).c_str() : "empty board", realtime);
+}
 
 BlockParams boardOf (int oversampling, int type)
 {
@@ -156,6 +223,7 @@ bool parse (int argc, char** argv, Options& options)
         {
             options.seconds = 0.5;
             options.warmUpSeconds = 0.1;
+            options.minimumCpuSeconds = 0.05;
         }
         else if (arg == "--seconds")
         {
@@ -181,6 +249,14 @@ bool parse (int argc, char** argv, Options& options)
         else if (arg == "--no-switch")
         {
             options.switching = false;
+        }
+        else if (arg == "--engine-only")
+        {
+            options.processor = false;
+        }
+        else if (arg == "--processor-only")
+        {
+            options.engine = false;
         }
         else
         {
@@ -234,7 +310,7 @@ int main (int argc, char** argv)
 
     for (int index = 0; index < 4; ++index)
     {
-        if (options.oversampling >= 0 && index != options.oversampling)
+        if ((options.oversampling >= 0 && index != options.oversampling) || ! options.engine)
             continue;
 
         engine->prepare (sampleRate, index);
@@ -244,7 +320,7 @@ int main (int argc, char** argv)
         const auto empty = boardOf (index, 0);
         engine->reset();
         runner.render (*engine, empty, options.warmUpSeconds);
-        printRow ("empty board", runner.render (*engine, empty, options.seconds));
+        printRow ("empty board", runner.render (*engine, empty, options.seconds, options.minimumCpuSeconds));
 
         std::vector<double> speeds;
         const PedalInfo* slowest = nullptr;
@@ -254,7 +330,7 @@ int main (int argc, char** argv)
             const auto params = boardOf (index, model->id);
             engine->reset();
             runner.render (*engine, params, options.warmUpSeconds);
-            const auto figures = runner.render (*engine, params, options.seconds);
+            const auto figures = runner.render (*engine, params, options.seconds, options.minimumCpuSeconds);
             printRow (std::string ("6 x ") + model->name, figures);
             speeds.push_back (figures.realtime);
             if (slowest == nullptr || figures.realtime < slowestSpeed)
@@ -303,5 +379,24 @@ int main (int argc, char** argv)
                      oversamplingNames[other], models.front()->name, change.worstBlockMs,
                      100.0 * change.worstBlockMs / deadlineMs);
     }
+
+    if (! options.processor)
+        return 0;
+
+    // The processor needs JUCE's message manager for its parameters and timer.
+    const juce::ScopedJuceInitialiser_GUI juce;
+    ProcessorRunner processorRunner (options);
+    auto processor = std::make_unique<ZemblorAudioProcessor>();
+    for (int index = 0; index < 4; ++index)
+    {
+        if (options.oversampling >= 0 && index != options.oversampling)
+            continue;
+        std::printf ("\nProcessor, board defaults, oversampling %s\n", oversamplingNames[index]);
+        std::printf ("  %-28s %12s\n", "case", "x-realtime");
+        runProcessorCase (*processor, processorRunner, index, nullptr);
+        for (const auto* model : models)
+            runProcessorCase (*processor, processorRunner, index, model);
+    }
+    processor->releaseResources();
     return 0;
 }

@@ -31,17 +31,22 @@ target_compile_definitions(zemblor_juce_config INTERFACE
     $<IF:$<CONFIG:Debug>,DEBUG=1 _DEBUG=1,NDEBUG=1 _NDEBUG=1>
     $<$<PLATFORM_ID:Linux>:LINUX=1>)
 
-# JUCE implementation for executables that are not the plug-in (tests, bench, fuzzers).
-# Hosting VST3 lets the tests load the built bundle the way a DAW does.
-add_library(zemblor_juce_runtime STATIC)
-foreach(module IN LISTS ZEMBLOR_JUCE_MODULES)
-    target_link_libraries(zemblor_juce_runtime PRIVATE juce::${module})
-endforeach()
-target_link_libraries(zemblor_juce_runtime PUBLIC zemblor_juce_config)
-target_compile_definitions(zemblor_juce_runtime PUBLIC JUCE_PLUGINHOST_VST3=1 JUCE_STANDALONE_APPLICATION=1)
-set_target_properties(zemblor_juce_runtime PROPERTIES POSITION_INDEPENDENT_CODE ON)
+# JUCE implementation for executables that are not the plug-in (tests, bench, fuzzers),
+# with the given compile definitions on top of the shared ones.
+function(zemblor_add_juce_runtime name)
+    add_library(${name} STATIC)
+    foreach(module IN LISTS ZEMBLOR_JUCE_MODULES)
+        target_link_libraries(${name} PRIVATE juce::${module})
+    endforeach()
+    target_link_libraries(${name} PUBLIC zemblor_juce_config)
+    target_compile_definitions(${name} PUBLIC JUCE_STANDALONE_APPLICATION=1 ${ARGN})
+    set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE ON)
 
-# Debian's JUCE decodes images with the system libpng and libjpeg.
-if(TARGET juce::pkgconfig_JUCE_IMG_LINUX_DEPS)
-    target_link_libraries(zemblor_juce_runtime PUBLIC juce::pkgconfig_JUCE_IMG_LINUX_DEPS)
-endif()
+    # Debian's JUCE decodes images with the system libpng and libjpeg.
+    if(TARGET juce::pkgconfig_JUCE_IMG_LINUX_DEPS)
+        target_link_libraries(${name} PUBLIC juce::pkgconfig_JUCE_IMG_LINUX_DEPS)
+    endif()
+endfunction()
+
+# Hosting VST3 lets the tests load the built bundle the way a DAW does.
+zemblor_add_juce_runtime(zemblor_juce_runtime JUCE_PLUGINHOST_VST3=1)

@@ -79,10 +79,16 @@ void CompressorPedal::process (float* left, float* right, int numSamples, float 
 
     threshold.setTarget (-36.0f * clamp01 (drive));
 
-    const float attack = msToCoefficient (attackMs, sampleRate);
-    const float release = msToCoefficient (30.0f * std::pow (1000.0f / 30.0f, clamp01 (character)), sampleRate);
+    const float attack = attackCoefficient.of (attackMs, sampleRate);
+    const float releaseKnob = clamp01 (character);
+    if (releaseKnob != releaseKnobUsed)
+    {
+        releaseKnobUsed = releaseKnob;
+        releaseMs = 30.0f * std::pow (1000.0f / 30.0f, releaseKnob);
+    }
+    const float release = releaseCoefficient.of (releaseMs, sampleRate);
     const bool rmsDetector = row->rmsMs > 0.0f;
-    const float rms = rmsDetector ? msToCoefficient (row->rmsMs, sampleRate) : 0.0f;
+    const float rms = rmsDetector ? rmsCoefficient.of (row->rmsMs, sampleRate) : 0.0f;
     const bool filteredDetector = row->sidechainHighPass > 0.0f;
 
     const float halfKnee = kneeDb / 2.0f;

@@ -45,6 +45,10 @@ private:
     OnePole sidechainHighPass[2];
     float meanSquare = 0.0f;
     float envelopeDb = 0.0f;
+    // Block coefficients, worked out again only when their inputs move.
+    CachedCoefficient attackCoefficient, releaseCoefficient, rmsCoefficient;
+    float releaseKnobUsed = -1.0f;
+    float releaseMs = 30.0f;
     Smoother threshold;
 };
 } // namespace trov::dsp

@@ -2,6 +2,7 @@
 
 #include "DspHelpers.h"
 #include "SineRotor.h"
+#include "StereoLanes.h"
 #include "catalogue/ControlSpec.h"
 
 #include <algorithm>
@@ -46,6 +47,25 @@ inline float saturate (float x) noexcept
     }
     return std::copysign (1.0f - 2.0f / (1.0f + std::exp (2.0f * a)), x);
 }
+// saturate on both lanes: the series where both lie near zero (the usual case), else lane by lane.
+inline StereoLanes saturateBoth (StereoLanes x) noexcept
+{
+    const StereoLanes a = absOf (x);
+    if (a[0] < 0.3f && a[1] < 0.3f)
+    {
+        const StereoLanes x2 = x * x;
+        return x * (1.0f + x2 * (-1.0f / 3.0f + x2 * (2.0f / 15.0f + x2 * (-17.0f / 315.0f + x2 * (62.0f / 2835.0f)))));
+    }
+    return lanesOf (saturate (x[0]), saturate (x[1]));
+}
+
+inline StereoLanes softLimitBoth (StereoLanes x, float threshold) noexcept
+{
+    const StereoLanes a = absOf (x);
+    if (a[0] <= threshold && a[1] <= threshold)
+        return x;
+    return lanesOf (softLimit (x[0], threshold), softLimit (x[1], threshold));
+}
 } // namespace
 
 const DelayPedal::Variant& DelayPedal::variant (int index) noexcept
@@ -81,8 +101,17 @@ void DelayPedal::setExtraControls (const float* values)
 {
     if (values == nullptr)
         return;
-    lowCut = 20.0f * std::pow (100.0f, clamp01 (values[0]));
-    highCut = 500.0f * std::pow (40.0f, clamp01 (values[1]));
+    // The knobs arrive every block and mostly stand still: the powers only when they move.
+    if (const float knob = clamp01 (values[0]); knob != lowCutKnob)
+    {
+        lowCutKnob = knob;
+        lowCut = 20.0f * std::pow (100.0f, knob);
+    }
+    if (const float knob = clamp01 (values[1]); knob != highCutKnob)
+    {
+        highCutKnob = knob;
+        highCut = 500.0f * std::pow (40.0f, knob);
+    }
     drive = 2.0f * clamp01 (values[2]);
     wow = clamp01 (values[3]);
 }
@@ -132,7 +161,13 @@ void DelayPedal::process (float* left, float* right, int numSamples, float timeK
     clearPendingMemory();
 
     const double rate = usableRate (sampleRate);
-    const double target = targetSeconds (*row, timeKnob, bpm);
+    if (timeKnob != targetKnob || bpm != targetBpm || ! (targetTime >= 0.0))
+    {
+        targetKnob = timeKnob;
+        targetBpm = bpm;
+        targetTime = targetSeconds (*row, timeKnob, bpm);
+    }
+    const double target = targetTime;
     if (timeFirst)
     {
         time = target;
@@ -153,7 +188,12 @@ void DelayPedal::process (float* left, float* right, int numSamples, float timeK
     const bool lowCutOn = lowCut > 20.5f;
     const bool highCutOn = highCut < 19990.0f;
 
-    const double glide = 1.0 - std::exp (-1.0 / (0.2 * rate));
+    if (rate != glideRate)
+    {
+        glideRate = rate;
+        glideCoefficient = 1.0 - std::exp (-1.0 / (0.2 * rate));
+    }
+    const double glide = glideCoefficient;
     // The exponential glide only approaches its target; within a thousandth of a sample it
     // lands on it, so a new time is reached exactly.
     const double snap = 0.001 / rate;
@@ -167,8 +207,7 @@ void DelayPedal::process (float* left, float* right, int numSamples, float timeK
     // The running state in locals for the call: stores into the lines could otherwise alias
     // the members and force them to be reloaded every sample.
     Line lineL = lines[0], lineR = lines[1];
-    OnePole highL = highCutFilters[0], highR = highCutFilters[1];
-    OnePole lowL = lowCutFilters[0], lowR = lowCutFilters[1];
+    LanePole high (highCutFilters), low (lowCutFilters);
     Smoother feedbackGain = feedback;
     double timeNow = time;
     double phase = wowPhase;
@@ -180,34 +219,74 @@ void DelayPedal::process (float* left, float* right, int numSamples, float timeK
         fastWow.start (4.0 * phase, wowSteps[1]);
     }
 
-    auto condition = [=] (float x, OnePole& high, OnePole& low) noexcept {
+    // The repeats of both channels are conditioned side by side.
+    auto condition = [&high, &low, highCutOn, lowCutOn, saturating, repeatDrive] (StereoLanes x) noexcept {
         if (highCutOn)
             x = high.lowPass (x);
         if (lowCutOn)
-            x -= low.lowPass (x);
+            x = low.highPass (x);
         if (saturating)
-            return saturate (repeatDrive * x) / repeatDrive;
-        return softLimit (x, 2.0f);
+            return saturateBoth (repeatDrive * x) / repeatDrive;
+        return softLimitBoth (x, 2.0f);
     };
+
+    // With the time arrived and no wow, every sample of the call reads the same tap.
+    const bool steady = timeNow == target && ! wowOn;
+    const LineTap steadyTapL = tapAt (lineL, rate * target);
+    const LineTap steadyTapR = tapAt (lineR, rate * target);
+
+    // A steady tap further back than a stretch is read for the whole stretch first.
+    constexpr int stretch = 256;
+    float stretchTaps[2][stretch];
+    int stretchStart = 0, stretchEnd = 0;
+    bool stretchRead = false;
 
     for (int i = 0; i < numSamples; ++i)
     {
-        const double remaining = target - timeNow;
-        timeNow = std::fabs (remaining) < snap ? target : timeNow + remaining * glide;
-
-        double d = rate * timeNow;
-        if (wowOn)
+        if (steady && i == stretchEnd)
         {
-            // 0.8 Hz plus a 3.2 Hz component.
-            phase += wowStep;
-            wrapPhase (phase);
-            d += (slowWow.advance() + 0.3 * fastWow.advance()) * wowSamples;
+            const int length = std::min (stretch, numSamples - i);
+            stretchRead = steadyTapL.whole > length && steadyTapR.whole > length;
+            if (stretchRead)
+            {
+                readCubicRun (lineL, steadyTapL, stretchTaps[0], length);
+                readCubicRun (lineR, steadyTapR, stretchTaps[1], length);
+            }
+            stretchStart = i;
+            stretchEnd = i + length;
         }
 
-        const float tapL = readCubic (lineL, d);
-        const float tapR = readCubic (lineR, d);
-        const float fbL = condition (tapL, highL, lowL);
-        const float fbR = condition (tapR, highR, lowR);
+        float tapL, tapR;
+        if (stretchRead)
+        {
+            tapL = stretchTaps[0][i - stretchStart];
+            tapR = stretchTaps[1][i - stretchStart];
+        }
+        else if (steady)
+        {
+            tapL = readCubic (lineL, steadyTapL);
+            tapR = readCubic (lineR, steadyTapR);
+        }
+        else
+        {
+            const double remaining = target - timeNow;
+            timeNow = std::fabs (remaining) < snap ? target : timeNow + remaining * glide;
+
+            double d = rate * timeNow;
+            if (wowOn)
+            {
+                // 0.8 Hz plus a 3.2 Hz component.
+                phase += wowStep;
+                wrapPhase (phase);
+                d += (slowWow.advance() + 0.3 * fastWow.advance()) * wowSamples;
+            }
+
+            tapL = readCubic (lineL, d);
+            tapR = readCubic (lineR, d);
+        }
+        const StereoLanes repeats = condition (lanesOf (tapL, tapR));
+        const float fbL = repeats[0];
+        const float fbR = repeats[1];
         const float m = feedbackGain.next();
 
         const float inL = left[i], inR = right[i];
@@ -228,10 +307,8 @@ void DelayPedal::process (float* left, float* right, int numSamples, float timeK
 
     lines[0].writePosition = lineL.writePosition;
     lines[1].writePosition = lineR.writePosition;
-    highCutFilters[0].state = highL.state;
-    highCutFilters[1].state = highR.state;
-    lowCutFilters[0].state = lowL.state;
-    lowCutFilters[1].state = lowR.state;
+    high.storeTo (highCutFilters);
+    low.storeTo (lowCutFilters);
     feedback = feedbackGain;
     time = timeNow;
     wowPhase = phase;

@@ -46,6 +46,11 @@ private:
     float drive;
     float wow;
     float lowCutComputed = 0.0f;
+    // Inputs of the block values last worked out, and the values.
+    float lowCutKnob = -1.0f, highCutKnob = -1.0f;
+    float targetKnob = -1.0f;
+    double targetBpm = -1.0, targetTime = -1.0;
+    double glideRate = 0.0, glideCoefficient = 0.0;
     float highCutComputed = 0.0f;
     double bpm = 120.0;
     Line lines[2];

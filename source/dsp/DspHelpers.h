@@ -27,6 +27,26 @@ inline float msToCoefficient (float ms, double rate)
     return (float) (1.0 - std::exp (-1.0 / ((double) std::fmax (ms, 0.01f) * 0.001 * rate)));
 }
 
+// msToCoefficient for the last time and rate asked: pedals ask once per block, mostly for
+// the same values, and the exp costs more than the block's bookkeeping.
+struct CachedCoefficient
+{
+    float ms = -1.0f;
+    double rate = 0.0;
+    float value = 0.0f;
+
+    float of (float newMs, double newRate) noexcept
+    {
+        if (newMs != ms || newRate != rate)
+        {
+            ms = newMs;
+            rate = newRate;
+            value = msToCoefficient (newMs, newRate);
+        }
+        return value;
+    }
+};
+
 inline float softLimit (float x, float threshold)
 {
     const float a = std::fabs (x);

@@ -2,6 +2,7 @@
 
 #include "Pedal.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace trov::dsp
@@ -58,9 +59,15 @@ protected:
     int clearedSoFar = 0; // floats of the pending region already zeroed
 };
 
-// Four-point cubic read d samples back; the sample written last is 1 sample back.
-// d is double so long delays at 8 x 192 kHz keep their fractional part.
-inline float readCubic (const LinePedal::Line& line, double d) noexcept
+// Where a read d samples back lands: the whole samples back and the fraction towards the
+// older sample, with d kept inside the line.
+struct LineTap
+{
+    int whole;
+    float fraction;
+};
+
+inline LineTap tapAt (const LinePedal::Line& line, double d) noexcept
 {
     if (d < 2.0)
         d = 2.0;
@@ -68,7 +75,20 @@ inline float readCubic (const LinePedal::Line& line, double d) noexcept
         d = line.length - 3;
 
     const int i = (int) d;
-    const float t = (float) (d - i);
+    return { i, (float) (d - i) };
+}
+
+// The cubic through four neighbouring samples, x0 the newest, at fraction t from x1 to x2.
+inline float cubicOf (float x0, float x1, float x2, float x3, float t) noexcept
+{
+    return x1 + t * (0.5f * (x2 - x0) + t * ((x0 - 2.5f * x1 + 2.0f * x2 - 0.5f * x3) + t * (0.5f * (x3 - x0) + 1.5f * (x1 - x2))));
+}
+
+// Four-point cubic read at a tap; the sample written last is 1 sample back.
+inline float readCubic (const LinePedal::Line& line, LineTap tap) noexcept
+{
+    const int i = tap.whole;
+    const float t = tap.fraction;
     const int base = line.writePosition - i;
     float x0, x1, x2, x3;
 
@@ -90,7 +110,42 @@ inline float readCubic (const LinePedal::Line& line, double d) noexcept
         x3 = at (base - 2);
     }
 
-    return x1 + t * (0.5f * (x2 - x0) + t * ((x0 - 2.5f * x1 + 2.0f * x2 - 0.5f * x3) + t * (0.5f * (x3 - x0) + 1.5f * (x1 - x2))));
+    return cubicOf (x0, x1, x2, x3, t);
+}
+
+// The reads at one tap for the next `count` samples, as readCubic would give them sample by
+// sample while the line is written: valid when the tap lies further back than count, so no
+// sample written meanwhile is read. Runs without a wrap go as one loop the compiler vectorises.
+inline void readCubicRun (const LinePedal::Line& line, LineTap tap, float* out, int count) noexcept
+{
+    LinePedal::Line moved = line;
+    for (int k = 0; k < count;)
+    {
+        const int base = moved.writePosition - tap.whole;
+        if (base >= 2)
+        {
+            const int run = std::min (count - k, moved.length - moved.writePosition);
+            const float* taps = moved.data + (base - 2);
+            for (int j = 0; j < run; ++j)
+                out[k + j] = cubicOf (taps[j + 3], taps[j + 2], taps[j + 1], taps[j], tap.fraction);
+            k += run;
+            moved.writePosition += run;
+        }
+        else
+        {
+            out[k++] = readCubic (moved, tap);
+            ++moved.writePosition;
+        }
+        if (moved.writePosition >= moved.length)
+            moved.writePosition = 0;
+    }
+}
+
+// Four-point cubic read d samples back.
+// d is double so long delays at 8 x 192 kHz keep their fractional part.
+inline float readCubic (const LinePedal::Line& line, double d) noexcept
+{
+    return readCubic (line, tapAt (line, d));
 }
 
 // A line is written after it is read in the same sample.

@@ -17,7 +17,7 @@ constexpr double shortLineSeconds = 0.008;
 constexpr float rotaryCrossoverHz = 800.0f;
 constexpr float feedbackLimit = 0.95f;
 constexpr float feedbackSoftLimit = 4.0f;
-constexpr int maxVoices = 3;
+constexpr int maxVoices = ModPedal::maxVoiceCount;
 
 inline double fraction (double x) noexcept { return x - std::floor (x); }
 
@@ -198,23 +198,24 @@ void ModPedal::processVoices (float* left, float* right, int numSamples, double 
     const double secondIncrement = 5.83 * increment;
 
     // Each voice's LFO is the main phase shifted by a constant offset, so the sines come
-    // from one rotating phasor and each offset's sine and cosine.
-    struct Offset
+    // from one rotating phasor and each offset's sine and cosine (worked out again only
+    // when the spread moves).
+    if (! (spreadPhase == offsetSpread))
     {
-        double cycles, sine, cosine, secondSine, secondCosine;
-    };
-    Offset offsets[2][maxVoices];
-    for (int c = 0; c < 2; ++c)
-        for (int k = 0; k < numVoices; ++k)
-        {
-            auto& o = offsets[c][k];
-            o.cycles = (double) k / numVoices + c * spreadPhase;
-            o.sine = std::sin (twoPi * o.cycles);
-            o.cosine = std::cos (twoPi * o.cycles);
-            const double second = 0.37 * k + 0.21 * c;
-            o.secondSine = std::sin (twoPi * second);
-            o.secondCosine = std::cos (twoPi * second);
-        }
+        offsetSpread = spreadPhase;
+        for (int c = 0; c < 2; ++c)
+            for (int k = 0; k < numVoices; ++k)
+            {
+                auto& o = voiceOffsets[c][k];
+                o.cycles = (double) k / numVoices + c * spreadPhase;
+                o.sine = std::sin (twoPi * o.cycles);
+                o.cosine = std::cos (twoPi * o.cycles);
+                const double second = 0.37 * k + 0.21 * c;
+                o.secondSine = std::sin (twoPi * second);
+                o.secondCosine = std::cos (twoPi * second);
+            }
+    }
+    const auto& offsets = voiceOffsets;
 
     // Two passes per stretch of samples: first the shared modulation (smoothed depth,
     // phases) gives every tap's read position, then each channel runs its line. The

@@ -54,6 +54,8 @@ public:
     void prepareLines() override;
     void clearLines() override;
 
+    static constexpr int maxVoiceCount = 3; // voices per channel of the chorus family
+
     const Variant& getVariant() const noexcept { return *row; }
     float getLfoRate() const noexcept { return lfoRate; }
     float getDrumRate() const noexcept { return drumRate; }
@@ -102,5 +104,13 @@ private:
     double downPhase = 0.0;
 
     OnePole rotaryCrossover[2];
+
+    // Phase offsets of the voices' LFOs and their sines, for the spread they were made for.
+    struct VoiceOffset
+    {
+        double cycles, sine, cosine, secondSine, secondCosine;
+    };
+    VoiceOffset voiceOffsets[2][maxVoiceCount] {};
+    double offsetSpread = -1.0;
 };
 } // namespace trov::dsp

@@ -1,6 +1,7 @@
 #include "PhaserPedal.h"
 
 #include "DspHelpers.h"
+#include "StereoLanes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -120,7 +121,21 @@ void PhaserPedal::process (float* left, float* right, int numSamples, float driv
 
     const double increment = (double) smoothedRate / sampleRate;
     const int numStages = row.stages;
-    float* channels[2] = { left, right };
+
+    // Both channels side by side: the chain through the stages and the feedback is serial,
+    // so its latency is the phaser's cost, and the lanes pay it once for the two.
+    StereoLanes coefficient[maxStages], previousInput[maxStages], previousOutput[maxStages];
+    auto loadCoefficients = [&] {
+        for (int k = 0; k < numStages; ++k)
+            coefficient[k] = lanesOf (stages[0][k].coefficient, stages[1][k].coefficient);
+    };
+    loadCoefficients();
+    for (int k = 0; k < numStages; ++k)
+    {
+        previousInput[k] = lanesOf (stages[0][k].previousInput, stages[1][k].previousInput);
+        previousOutput[k] = lanesOf (stages[0][k].previousOutput, stages[1][k].previousOutput);
+    }
+    StereoLanes memory = lanesOf (feedbackMemory[0], feedbackMemory[1]);
 
     for (int i = 0; i < numSamples; ++i)
     {
@@ -132,25 +147,32 @@ void PhaserPedal::process (float* left, float* right, int numSamples, float driv
         {
             updateCounter = coefficientInterval;
             updateCoefficients (lfoPhase, depthNow);
+            loadCoefficients();
         }
 
+        const StereoLanes input = lanesOf (left[i], right[i]);
+        StereoLanes x = input + feedback * memory;
+        for (int k = 0; k < numStages; ++k)
+        {
+            // Grouped so that only one multiply-add waits on x.
+            const StereoLanes y = coefficient[k] * x + (previousInput[k] - coefficient[k] * previousOutput[k]);
+            previousInput[k] = x;
+            previousOutput[k] = y;
+            x = y;
+        }
+        memory = x;
+        const StereoLanes out = 0.5f * (x + input);
+        left[i] = out[0];
+        right[i] = out[1];
+    }
+
+    for (int k = 0; k < numStages; ++k)
         for (int c = 0; c < 2; ++c)
         {
-            const float input = channels[c][i];
-            float x = input + feedback * feedbackMemory[c];
-            for (int k = 0; k < numStages; ++k)
-            {
-                auto& stage = stages[c][k];
-                // Grouped so that only one multiply-add waits on x: the chain runs in series
-                // through every stage and the feedback, so its latency is the phaser's cost.
-                const float y = stage.coefficient * x + (stage.previousInput - stage.coefficient * stage.previousOutput);
-                stage.previousInput = x;
-                stage.previousOutput = y;
-                x = y;
-            }
-            feedbackMemory[c] = x;
-            channels[c][i] = 0.5f * (x + input);
+            stages[c][k].previousInput = previousInput[k][c];
+            stages[c][k].previousOutput = previousOutput[k][c];
         }
-    }
+    feedbackMemory[0] = memory[0];
+    feedbackMemory[1] = memory[1];
 }
 } // namespace trov::dsp

@@ -53,13 +53,25 @@ int wholeDelay (double samples, int atLeast, const LinePedal::Line& line) noexce
     return std::clamp (std::max (delay, atLeast), 1, line.length - 1);
 }
 
-// delay samples back, 1 being the sample written last; delay is within 1..length - 1.
-inline float readWhole (const LinePedal::Line& line, int delay) noexcept
+// An index into a line, brought back inside it from up to one length below.
+inline int wrappedIndex (const LinePedal::Line& line, int index) noexcept
 {
-    int index = line.writePosition - delay;
-    if (index < 0)
-        index += line.length;
-    return line.data[index];
+    return index < 0 ? index + line.length : index;
+}
+
+// Moves a line's write position on by count samples, at most up to its end.
+inline void advance (LinePedal::Line& line, int count) noexcept
+{
+    line.writePosition += count;
+    if (line.writePosition >= line.length)
+        line.writePosition = 0;
+}
+
+// The line as it stands `samples` writes later within a run that does not wrap.
+inline LinePedal::Line movedBy (LinePedal::Line line, int samples) noexcept
+{
+    line.writePosition += samples;
+    return line;
 }
 } // namespace
 
@@ -165,8 +177,18 @@ void ReverbPedal::clearLines()
 
 void ReverbPedal::updateDecayAndTone (int numSamples, float drive, float character, double rate) noexcept
 {
-    const float decayTarget = row->decayMin * std::pow (row->decayMax / row->decayMin, clamp01 (drive));
-    const float toneTarget = row->toneMin * std::pow (row->toneMax / row->toneMin, clamp01 (character));
+    // The knobs arrive every block and mostly stand still; the glides settle, and then the
+    // network's coefficients stand too: the powers only when something moves.
+    if (! (drive == decayKnob))
+    {
+        decayKnob = drive;
+        decayTarget = row->decayMin * std::pow (row->decayMax / row->decayMin, clamp01 (drive));
+    }
+    if (! (character == toneKnob))
+    {
+        toneKnob = character;
+        toneTarget = row->toneMin * std::pow (row->toneMax / row->toneMin, clamp01 (character));
+    }
     if (decayToneFirst)
     {
         decay = decayTarget;
@@ -175,9 +197,22 @@ void ReverbPedal::updateDecayAndTone (int numSamples, float drive, float charact
     }
     else
     {
-        decay = blockSmooth (decay, decayTarget, numSamples, rate, 0.02);
-        tone = blockSmooth (tone, toneTarget, numSamples, rate, 0.02);
+        if (numSamples != followLength || rate != followRate)
+        {
+            followLength = numSamples;
+            followRate = rate;
+            follow = (float) (1.0 - std::exp (-(double) numSamples / (rate * 0.02)));
+        }
+        // As blockSmooth, with its coefficient kept.
+        decay = decay + (decayTarget - decay) * follow;
+        tone = tone + (toneTarget - tone) * follow;
     }
+
+    if (decay == designedDecay && tone == designedTone && rate == designedRate)
+        return;
+    designedDecay = decay;
+    designedTone = tone;
+    designedRate = rate;
 
     onePoleCoefficient (damping[0], tone, rate);
     float energy = 0.0f;
@@ -273,97 +308,174 @@ void ReverbPedal::render (float* left, float* right, int numSamples, const CallS
         swingSine.start (phase, modulationStep);
     constexpr float reflection = 2.0f / (float) count;
 
-    auto diffuse = [&] (float x, int channel, bool throughPreDelay, double preDelaySamples) noexcept {
-        if (throughPreDelay)
-        {
-            const float delayed = readCubic (preDelay[channel], preDelaySamples);
-            writeLine (preDelay[channel], x);
-            x = delayed;
-        }
-        for (int j = 0; j < diffuserCount; ++j)
-        {
-            auto& line = diffuserLines[channel][j];
-            const float held = readWhole (line, diffuserDelay[channel][j]);
-            const float w = x - diffusion * held;
-            writeLine (line, w);
-            x = diffusion * w + held;
-        }
-        return x;
-    };
+    // The work runs stage by stage over a stretch of samples: the pre-delay and diffusers of
+    // each channel, then the network, then the output filter. Each stage only needs its own
+    // state and the previous stage's output for the same sample, so the order changes no
+    // result, while the long serial chain of one sample no longer holds up the next.
+    constexpr int stretch = 256;
+    float diffusedLeft[stretch], diffusedRight[stretch], outA[stretch], outB[stretch];
+    double preDelaySamples[stretch];
+    bool throughPreDelay[stretch];
 
-    for (int n = 0; n < numSamples; ++n)
+    for (int start = 0; start < numSamples; start += stretch)
     {
-        // The glide lands on its target within a thousandth of a sample instead of creeping.
-        const double remaining = targetPreDelay - preDelayNow;
-        preDelayNow = std::fabs (remaining) < settings.preDelaySnapMs ? targetPreDelay : preDelayNow + remaining * settings.preDelayGlide;
-        const bool throughPreDelay = preDelayNow > 0.02 || targetPreDelay > 0.02;
-        const double preDelaySamples = std::max (preDelayNow * settings.samplesPerMs, 2.0);
-        const float inL = diffuse (left[n], 0, throughPreDelay, preDelaySamples);
-        const float inR = diffuse (right[n], 1, throughPreDelay, preDelaySamples);
+        const int length = std::min (stretch, numSamples - start);
+        float* const blockLeft = left + start;
+        float* const blockRight = right + start;
 
-        float taps[count];
-        for (int i = 0; i < count; ++i)
-            taps[i] = readWhole (lines[i], delays[i]);
-
-        phase += settings.modStep;
-        wrapPhase (phase);
-        if constexpr (modulated)
+        // With the pre-delay arrived, every sample of the stretch reads the same tap.
+        const bool preDelaySteady = preDelayNow == targetPreDelay;
+        for (int n = 0; n < length; ++n)
         {
-            // The two moving lines swing in opposite phase: sin(2 pi (p + 0.5)) = -sin(2 pi p).
-            const double swing = swingSine.advance() * settings.modSamples;
-            constexpr int second = count / 2;
-            taps[0] = readCubic (lines[0], (double) delays[0] + settings.modSamples + swing);
-            taps[second] = readCubic (lines[second], (double) delays[second] + settings.modSamples - swing);
+            // The glide lands on its target within a thousandth of a sample instead of creeping.
+            const double remaining = targetPreDelay - preDelayNow;
+            preDelayNow = std::fabs (remaining) < settings.preDelaySnapMs ? targetPreDelay : preDelayNow + remaining * settings.preDelayGlide;
+            throughPreDelay[n] = preDelayNow > 0.02 || targetPreDelay > 0.02;
+            preDelaySamples[n] = std::max (preDelayNow * settings.samplesPerMs, 2.0);
         }
 
-        float y[count];
-        float sum = 0.0f;
-        for (int i = 0; i < count; ++i)
+        for (int channel = 0; channel < 2; ++channel)
         {
-            float tap = taps[i];
-            if constexpr (spring)
+            const float* input = channel == 0 ? blockLeft : blockRight;
+            float* const x = channel == 0 ? diffusedLeft : diffusedRight;
+            auto& delayLine = preDelay[channel];
+            if (preDelaySteady && ! throughPreDelay[0])
+                std::copy (input, input + length, x);
+            else if (preDelaySteady)
             {
-                const float a = allpass[i];
-                for (auto& stage : stages[i])
+                const LineTap tap = tapAt (delayLine, preDelaySamples[0]);
+                for (int n = 0; n < length; ++n)
                 {
-                    const float out = a * tap + stage.previousInput - a * stage.previousOutput;
-                    stage.previousInput = tap;
-                    stage.previousOutput = out;
-                    tap = out;
+                    x[n] = readCubic (delayLine, tap);
+                    writeLine (delayLine, input[n]);
                 }
             }
-            const float v = (tap - dampingStates[i]) * dampingCoefficient;
-            const float low = v + dampingStates[i];
-            dampingStates[i] = low + v;
-            y[i] = gains[i] * low;
-            sum += y[i];
+            else
+                for (int n = 0; n < length; ++n)
+                {
+                    x[n] = input[n];
+                    if (throughPreDelay[n])
+                    {
+                        const float delayed = readCubic (delayLine, preDelaySamples[n]);
+                        writeLine (delayLine, x[n]);
+                        x[n] = delayed;
+                    }
+                }
+            for (int j = 0; j < diffuserCount; ++j)
+            {
+                auto& line = diffuserLines[channel][j];
+                const int delay = diffuserDelay[channel][j];
+                // In runs over which neither the read nor the write position wraps.
+                for (int n = 0; n < length;)
+                {
+                    const int readStart = wrappedIndex (line, line.writePosition - delay);
+                    const int run = std::min ({ length - n, line.length - line.writePosition, line.length - readStart });
+                    const float* held = line.data + readStart;
+                    float* written = line.data + line.writePosition;
+                    float* const stage = x + n;
+                    for (int k = 0; k < run; ++k)
+                    {
+                        const float h = held[k];
+                        const float w = stage[k] - diffusion * h;
+                        written[k] = w;
+                        stage[k] = diffusion * w + h;
+                    }
+                    n += run;
+                    advance (line, run);
+                }
+            }
         }
 
-        const float total = reflection * sum;
-        float a, b;
-        if constexpr (spring)
+        // The network in runs over which no line's read or write position wraps, so each
+        // sample reads and writes at fixed offsets from the run's start.
+        for (int n = 0; n < length;)
         {
-            const float input = 0.5f * (inL + inR);
+            int run = length - n;
+            int readStart[count];
             for (int i = 0; i < count; ++i)
-                writeLine (lines[(i + 1) % count], y[i] - total + input);
-            a = y[0] + 0.5f * y[1] - 0.3f * y[2];
-            b = y[2] + 0.5f * y[1] - 0.3f * y[0];
-        }
-        else
-        {
-            // Even lines hand the left input to the next line, odd ones the right.
-            for (int i = 0; i < count; ++i)
-                writeLine (lines[(i + 1) % count], y[i] - total + ((i & 1) == 0 ? inL : inR));
-            a = y[0] - y[2] + y[4] - y[6];
-            b = y[1] - y[3] + y[5] - y[7];
-        }
-        a = (a - lowCutL.lowPass (a)) * gainOut;
-        b = (b - lowCutR.lowPass (b)) * gainOut;
+            {
+                readStart[i] = wrappedIndex (lines[i], lines[i].writePosition - delays[i]);
+                run = std::min ({ run, lines[i].length - lines[i].writePosition, lines[i].length - readStart[i] });
+            }
+            for (int k = 0; k < run; ++k)
+            {
+                const float inL = diffusedLeft[n + k];
+                const float inR = diffusedRight[n + k];
 
-        const float mid = 0.5f * (a + b);
-        const float side = (a - b) * sideGain;
-        left[n] = mid + side;
-        right[n] = mid - side;
+                float taps[count];
+                for (int i = 0; i < count; ++i)
+                    taps[i] = lines[i].data[readStart[i] + k];
+
+                phase += settings.modStep;
+                wrapPhase (phase);
+                if constexpr (modulated)
+                {
+                    // The two moving lines swing in opposite phase: sin(2 pi (p + 0.5)) = -sin(2 pi p).
+                    const double swing = swingSine.advance() * settings.modSamples;
+                    constexpr int second = count / 2;
+                    taps[0] = readCubic (movedBy (lines[0], k), (double) delays[0] + settings.modSamples + swing);
+                    taps[second] = readCubic (movedBy (lines[second], k), (double) delays[second] + settings.modSamples - swing);
+                }
+
+                float y[count];
+                float sum = 0.0f;
+                for (int i = 0; i < count; ++i)
+                {
+                    float tap = taps[i];
+                    if constexpr (spring)
+                    {
+                        const float a = allpass[i];
+                        for (auto& stage : stages[i])
+                        {
+                            const float out = a * tap + stage.previousInput - a * stage.previousOutput;
+                            stage.previousInput = tap;
+                            stage.previousOutput = out;
+                            tap = out;
+                        }
+                    }
+                    const float v = (tap - dampingStates[i]) * dampingCoefficient;
+                    const float low = v + dampingStates[i];
+                    dampingStates[i] = low + v;
+                    y[i] = gains[i] * low;
+                    sum += y[i];
+                }
+
+                const float total = reflection * sum;
+                auto write = [&] (int i, float value) noexcept {
+                    auto& line = lines[(i + 1) % count];
+                    line.data[line.writePosition + k] = value;
+                };
+                if constexpr (spring)
+                {
+                    const float input = 0.5f * (inL + inR);
+                    for (int i = 0; i < count; ++i)
+                        write (i, y[i] - total + input);
+                    outA[n + k] = y[0] + 0.5f * y[1] - 0.3f * y[2];
+                    outB[n + k] = y[2] + 0.5f * y[1] - 0.3f * y[0];
+                }
+                else
+                {
+                    // Even lines hand the left input to the next line, odd ones the right.
+                    for (int i = 0; i < count; ++i)
+                        write (i, y[i] - total + ((i & 1) == 0 ? inL : inR));
+                    outA[n + k] = y[0] - y[2] + y[4] - y[6];
+                    outB[n + k] = y[1] - y[3] + y[5] - y[7];
+                }
+            }
+            for (auto& line : lines)
+                advance (line, run);
+            n += run;
+        }
+
+        for (int n = 0; n < length; ++n)
+        {
+            const float a = (outA[n] - lowCutL.lowPass (outA[n])) * gainOut;
+            const float b = (outB[n] - lowCutR.lowPass (outB[n])) * gainOut;
+            const float mid = 0.5f * (a + b);
+            const float side = (a - b) * sideGain;
+            blockLeft[n] = mid + side;
+            blockRight[n] = mid - side;
+        }
     }
 
     for (int i = 0; i < count; ++i)

@@ -94,6 +94,13 @@ private:
     float decay = 1.0f;
     float tone = 5000.0f;
     bool decayToneFirst = true;
+    // Inputs and results of the block values last worked out.
+    float decayKnob = -1.0f, toneKnob = -1.0f, decayTarget = 1.0f, toneTarget = 5000.0f;
+    int followLength = -1;
+    double followRate = 0.0;
+    float follow = 0.0f;
+    float designedDecay = -1.0f, designedTone = -1.0f;
+    double designedRate = 0.0;
     float norm = 0.0f;
     double modPhase = 0.0;
     SineStep modulationStep;

@@ -4,6 +4,7 @@
 #include "FiniteProbe.h"
 #include "PeakScan.h"
 #include "../dsp/DspHelpers.h"
+#include "../dsp/StereoLanes.h"
 
 #include <juce_dsp/juce_dsp.h>
 
@@ -23,12 +24,6 @@ constexpr float snapDistance = 1.0e-5f;
 
 // -0.3 dBFS.
 const float limiterCeiling = std::pow (10.0f, -0.015f);
-
-// Decibels to gain for the board's own gains; a NaN setting counts as 0 dB.
-inline float gainOf (float dB) noexcept
-{
-    return std::isnan (dB) ? 1.0f : dsp::decibelsToGain (dB);
-}
 
 inline float moveToward (float value, float target, float step) noexcept
 {
@@ -84,6 +79,15 @@ BoardEngine::BoardEngine()
             slots[s].pedals.push_back (std::move (created[s]));
         }
     }
+
+    // Type ids are small numbers: a table answers indexOfPedal without a search.
+    int largestId = -1;
+    for (int id : pedalIds)
+        largestId = std::max (largestId, id);
+    positionOfType.assign ((size_t) (largestId + 1), -1);
+    for (size_t position = 0; position < pedalIds.size(); ++position)
+        if (const int id = pedalIds[position]; id >= 0 && positionOfType[(size_t) id] < 0)
+            positionOfType[(size_t) id] = (int) position;
 }
 
 BoardEngine::~BoardEngine() = default;
@@ -189,11 +193,13 @@ void BoardEngine::preparePedals() noexcept
     const int slotSteps = rampSteps (oversampledRate, 0.02f);
     slotFadeStep = 1.0f / ((float) sampleRate * 0.015f * (float) factor);
     slotFilterFadeStep = 1.0f / ((float) oversampledRate * 0.02f);
+    slotFollowLength = -1;
 
     for (auto& slot : slots)
     {
         slot.level.reset (slotSteps);
         slot.mix.reset (slotSteps);
+        slot.hpDesignedHz = slot.lpDesignedHz = -1.0f;
         for (auto& pedal : slot.pedals)
         {
             pedal->prepare (oversampledRate);
@@ -256,22 +262,6 @@ int BoardEngine::latencyFor (int index) const noexcept
     return latency[std::clamp (index, 0, maxOversamplingIndex)];
 }
 
-int BoardEngine::indexOfPedal (int type) const noexcept
-{
-    const auto found = std::find (pedalIds.begin(), pedalIds.end(), type);
-    return found == pedalIds.end() ? -1 : (int) (found - pedalIds.begin());
-}
-
-float BoardEngine::slotPeak (int slot) const noexcept
-{
-    return slots[std::clamp (slot, 0, numSlots - 1)].peak;
-}
-
-float BoardEngine::slotReduction (int slot) const noexcept
-{
-    return slots[std::clamp (slot, 0, numSlots - 1)].reduction;
-}
-
 void BoardEngine::switchOversampling (int index) noexcept
 {
     oversamplingIndex = index;
@@ -300,6 +290,15 @@ bool BoardEngine::selectSlots (const BlockParams& params) noexcept
         const auto& settings = params.slots[s];
 
         const int wanted = settings.on && haveModels ? indexOfPedal (settings.type) : -1;
+
+        // An empty slot that stays empty: its ramps are jumped to their targets when a
+        // model starts in it, so until then they need no attention.
+        if (wanted < 0 && slot.active < 0)
+        {
+            slot.fadeTarget = 0.0f;
+            continue;
+        }
+
         if (wanted != slot.active)
         {
             // The old model fades out first; the new one starts fresh once it is silent.
@@ -326,7 +325,7 @@ bool BoardEngine::selectSlots (const BlockParams& params) noexcept
             slot.fadeTarget = ready ? 1.0f : 0.0f;
         }
 
-        float levelGain = gainOf (settings.levelDb);
+        float levelGain = slot.levelDecibels.of (settings.levelDb);
         if (slot.active >= 0 && takesLevel[(size_t) slot.active])
         {
             slot.pedals[(size_t) slot.active]->setLevel (dsp::finiteOr (settings.levelDb, 0.0f));
@@ -359,35 +358,46 @@ void BoardEngine::splitLowKeep (float* left, float* right, int n, float frequenc
         }
     }
 
-    float* const lows[2] = { lowLeft.data(), lowRight.data() };
-    float* const channels[2] = { left, right };
+    // Both channels side by side through the four sections.
+    dsp::LaneBiquad lowFirst (crossover[0]), lowSecond (crossover[1]), highFirst (crossover[2]), highSecond (crossover[3]);
+    float* const lowL = lowLeft.data();
+    float* const lowR = lowRight.data();
     const float fadeTarget = on ? 1.0f : 0.0f;
     const float fadeStart = lowKeepFade;
     const bool fading = fadeStart != fadeTarget;
-    for (int c = 0; c < 2; ++c)
-    {
-        float* x = channels[c];
-        float* low = lows[c];
-        if (! fading)
-            for (int i = 0; i < n; ++i)
-            {
-                low[i] = crossover[1].process (crossover[0].process (x[i], c), c);
-                x[i] = crossover[3].process (crossover[2].process (x[i], c), c);
-            }
-        else
+    if (! fading)
+        for (int i = 0; i < n; ++i)
         {
-            // The split and the plain chunk are blended; the low band's share is applied
-            // after its delay, so once the fade is out nothing of it is left in the line.
-            float fade = fadeStart;
-            for (int i = 0; i < n; ++i)
-            {
-                fade = moveToward (fade, fadeTarget, chainFadeStep);
-                low[i] = crossover[1].process (crossover[0].process (x[i], c), c);
-                const float high = crossover[3].process (crossover[2].process (x[i], c), c);
-                x[i] += (high - x[i]) * fade;
-            }
+            const auto x = dsp::lanesOf (left[i], right[i]);
+            const auto low = lowSecond.process (lowFirst.process (x));
+            const auto high = highSecond.process (highFirst.process (x));
+            lowL[i] = low[0];
+            lowR[i] = low[1];
+            left[i] = high[0];
+            right[i] = high[1];
+        }
+    else
+    {
+        // The split and the plain chunk are blended; the low band's share is applied
+        // after its delay, so once the fade is out nothing of it is left in the line.
+        float fade = fadeStart;
+        for (int i = 0; i < n; ++i)
+        {
+            fade = moveToward (fade, fadeTarget, chainFadeStep);
+            const auto x = dsp::lanesOf (left[i], right[i]);
+            const auto low = lowSecond.process (lowFirst.process (x));
+            const auto high = highSecond.process (highFirst.process (x));
+            const auto blended = x + (high - x) * fade;
+            lowL[i] = low[0];
+            lowR[i] = low[1];
+            left[i] = blended[0];
+            right[i] = blended[1];
         }
     }
+    lowFirst.storeTo (crossover[0]);
+    lowSecond.storeTo (crossover[1]);
+    highFirst.storeTo (crossover[2]);
+    highSecond.storeTo (crossover[3]);
     lowDelay.process (lowLeft.data(), lowRight.data(), n);
 
     if (fading)
@@ -415,8 +425,14 @@ void BoardEngine::runSlot (Slot& slot, const SlotParams& settings, double bpm, f
         return;
     }
 
-    std::copy (left, left + n, slotInputLeft.data());
-    std::copy (right, right + n, slotInputRight.data());
+    // The slot's input is kept for its dry share; a slot fully wet and faded in has none.
+    const bool fullyWet = ! slot.firstUse && ! slot.mix.isRamping() && slot.mix.target >= 1.0f
+                       && slot.fade >= 1.0f && slot.fadeTarget >= 1.0f;
+    if (! fullyWet)
+    {
+        std::copy (left, left + n, slotInputLeft.data());
+        std::copy (right, right + n, slotInputRight.data());
+    }
 
     if (slot.linePedals[(size_t) slot.active] != nullptr && (slot.fade != 1.0f || slot.fadeTarget != 1.0f))
     {
@@ -462,7 +478,7 @@ void BoardEngine::runSlot (Slot& slot, const SlotParams& settings, double bpm, f
     }
     else
     {
-        const float follow = (float) (1.0 - std::exp (-(double) n / (oversampledRate * 0.02)));
+        const float follow = slotFilterFollow (n);
         slot.hpFrequency += (hpTarget - slot.hpFrequency) * follow;
         slot.lpFrequency += (lpTarget - slot.lpFrequency) * follow;
     }
@@ -470,12 +486,21 @@ void BoardEngine::runSlot (Slot& slot, const SlotParams& settings, double bpm, f
     const float maxFilterHz = (float) (0.48 * oversampledRate);
     const bool hpRuns = hpOn || slot.hpFade > 0.0f;
     const bool lpRuns = lpOn || slot.lpFade > 0.0f;
+    // Coefficients follow the gliding frequency; once it has arrived they stand.
+    auto design = [&] (dsp::Svf& filter, float& designedHz, float frequency) {
+        const float hz = std::clamp (frequency, 5.0f, maxFilterHz);
+        if (hz != designedHz)
+        {
+            dsp::svfCoefficients (filter, hz, svfDamping, oversampledRate);
+            designedHz = hz;
+        }
+    };
     if (hpRuns)
-        dsp::svfCoefficients (slot.highPass, std::clamp (slot.hpFrequency, 5.0f, maxFilterHz), svfDamping, oversampledRate);
+        design (slot.highPass, slot.hpDesignedHz, slot.hpFrequency);
     else
         slot.highPass.clearState();
     if (lpRuns)
-        dsp::svfCoefficients (slot.lowPass, std::clamp (slot.lpFrequency, 5.0f, maxFilterHz), svfDamping, oversampledRate);
+        design (slot.lowPass, slot.lpDesignedHz, slot.lpFrequency);
     else
         slot.lowPass.clearState();
 
@@ -576,6 +601,17 @@ void BoardEngine::runSlot (Slot& slot, const SlotParams& settings, double bpm, f
     runningPeak = scanned.peak;
 }
 
+float BoardEngine::slotFilterFollow (int n) noexcept
+{
+    if (n != slotFollowLength)
+    {
+        const double oversampledRate = sampleRate * (double) (1 << oversamplingIndex);
+        slotFollow = (float) (1.0 - std::exp (-(double) n / (oversampledRate * 0.02)));
+        slotFollowLength = n;
+    }
+    return slotFollow;
+}
+
 void BoardEngine::applyDcBlocker (float* left, float* right, int n, bool enabled) noexcept
 {
     if (dcFade <= 0.0f && ! enabled)
@@ -584,21 +620,41 @@ void BoardEngine::applyDcBlocker (float* left, float* right, int n, bool enabled
         return;
     }
 
+    // Both channels side by side; the fade only moves in the chunks after a switch.
+    dsp::LanePole pole (dcFilter);
     const float target = enabled ? 1.0f : 0.0f;
-    for (int i = 0; i < n; ++i)
+    if (dcFade == target)
     {
-        dcFade = moveToward (dcFade, target, dcFadeStep);
-        left[i] -= dcFilter[0].lowPass (left[i]) * dcFade;
-        right[i] -= dcFilter[1].lowPass (right[i]) * dcFade;
+        for (int i = 0; i < n; ++i)
+        {
+            const auto x = dsp::lanesOf (left[i], right[i]);
+            const auto y = x - pole.lowPass (x);
+            left[i] = y[0];
+            right[i] = y[1];
+        }
     }
+    else
+    {
+        float fade = dcFade;
+        for (int i = 0; i < n; ++i)
+        {
+            fade = moveToward (fade, target, dcFadeStep);
+            const auto x = dsp::lanesOf (left[i], right[i]);
+            const auto y = x - pole.lowPass (x) * fade;
+            left[i] = y[0];
+            right[i] = y[1];
+        }
+        dcFade = fade;
+    }
+    pole.storeTo (dcFilter);
 }
 
 void BoardEngine::applyGate (float* left, float* right, int n, float thresholdDb) noexcept
 {
     if (thresholdDb > gateOffDb)
     {
-        const float openThreshold = gainOf (thresholdDb);
-        const float closeThreshold = gainOf (thresholdDb - 6.0f);
+        const float openThreshold = gateOpenDecibels.of (thresholdDb);
+        const float closeThreshold = gateCloseDecibels.of (thresholdDb - 6.0f);
         const float* dl = dryLeft.data();
         const float* dr = dryRight.data();
         for (int i = 0; i < n; ++i)
@@ -640,17 +696,35 @@ void BoardEngine::applyGate (float* left, float* right, int n, float thresholdDb
     }
 }
 
-void BoardEngine::applyOutputStage (float* left, float* right, int n, const BlockParams& params,
-                                    FiniteProbe& probe) noexcept
+void BoardEngine::mixAndGainOutput (float* left, float* right, int n) noexcept
 {
-    boardMix.setTarget (dsp::clamp01 (params.mix));
-    outputGain.setTarget (gainOf (params.outputDb));
-
     const float* dl = dryLeft.data();
     const float* dr = dryRight.data();
-    const bool limiterOn = params.limiter;
-    float smallestGain = 1.0f;
-    float peak = 0.0f;
+
+    if (! boardMix.isRamping() && ! outputGain.isRamping() && silenceCounter < 1 && ! switching && switchFade >= 1.0f)
+    {
+        // Settled: one pass per stage that is not at its identity.
+        const float mix = boardMix.target;
+        const float out = outputGain.target;
+        if (mix <= 0.0f)
+        {
+            std::copy (dl, dl + n, left);
+            std::copy (dr, dr + n, right);
+        }
+        else if (mix < 1.0f)
+            for (int i = 0; i < n; ++i)
+            {
+                left[i] = dl[i] + (left[i] - dl[i]) * mix;
+                right[i] = dr[i] + (right[i] - dr[i]) * mix;
+            }
+        if (out != 1.0f)
+            for (int i = 0; i < n; ++i)
+            {
+                left[i] *= out;
+                right[i] *= out;
+            }
+        return;
+    }
 
     for (int i = 0; i < n; ++i)
     {
@@ -691,56 +765,123 @@ void BoardEngine::applyOutputStage (float* left, float* right, int n, const Bloc
                 r *= switchFade;
             }
         }
-
-        // Checked before the limiter: its peak detector and clamp could turn a NaN into
-        // a finite sample.
-        probe.add (l, r);
-
-        if (limiterOn || limiterGain < 1.0f)
-        {
-            float wanted = 1.0f;
-            if (limiterOn)
-            {
-                const float level = absMax (l, r);
-                if (level > limiterCeiling)
-                    wanted = limiterCeiling / level;
-            }
-            if (wanted < limiterGain)
-            {
-                limiterGain = wanted;
-            }
-            else
-            {
-                limiterGain += (wanted - limiterGain) * limiterRelease;
-                if (std::fabs (wanted - limiterGain) < snapDistance)
-                    limiterGain = wanted;
-            }
-            if (limiterGain < 1.0f)
-            {
-                l *= limiterGain;
-                r *= limiterGain;
-                if (limiterOn)
-                {
-                    l = std::clamp (l, -limiterCeiling, limiterCeiling);
-                    r = std::clamp (r, -limiterCeiling, limiterCeiling);
-                }
-            }
-            smallestGain = std::min (smallestGain, limiterGain);
-        }
-
-        probe.add (l, r);
         left[i] = l;
         right[i] = r;
-        peak = std::max (peak, absMax (l, r));
+    }
+}
+
+float BoardEngine::applyLimiter (float* left, float* right, int n, bool limiterOn) noexcept
+{
+    float smallestGain = 1.0f;
+    for (int i = 0; i < n; ++i)
+    {
+        float l = left[i];
+        float r = right[i];
+        float wanted = 1.0f;
+        if (limiterOn)
+        {
+            const float level = absMax (l, r);
+            if (level > limiterCeiling)
+                wanted = limiterCeiling / level;
+        }
+        if (wanted < limiterGain)
+        {
+            limiterGain = wanted;
+        }
+        else
+        {
+            // Close under 1 a release step rounds away to nothing long before the snap
+            // distance: a step that no longer moves the gain lands it on the wanted gain.
+            const float next = limiterGain + (wanted - limiterGain) * limiterRelease;
+            limiterGain = next == limiterGain || std::fabs (wanted - next) < snapDistance ? wanted : next;
+        }
+        if (limiterGain < 1.0f)
+        {
+            l *= limiterGain;
+            r *= limiterGain;
+            if (limiterOn)
+            {
+                l = std::clamp (l, -limiterCeiling, limiterCeiling);
+                r = std::clamp (r, -limiterCeiling, limiterCeiling);
+            }
+        }
+        smallestGain = std::min (smallestGain, limiterGain);
+        left[i] = l;
+        right[i] = r;
+    }
+    return smallestGain;
+}
+
+void BoardEngine::applyOutputStage (float* left, float* right, int n, const BlockParams& params,
+                                    FiniteProbe& probe) noexcept
+{
+    outputGain.setTarget (outputDecibels.of (params.outputDb));
+    mixAndGainOutput (left, right, n);
+
+    // Checked before the limiter: its peak detector and clamp could turn a NaN into a
+    // finite sample. A chunk under the ceiling leaves a limiter at rest untouched.
+    auto scanned = scanPeak (left, right, n);
+    probe.note (scanned.finite);
+    float smallestGain = 1.0f;
+    const bool limiterOn = params.limiter;
+    if (limiterGain < 1.0f || (limiterOn && ! (scanned.peak <= limiterCeiling)))
+    {
+        smallestGain = applyLimiter (left, right, n, limiterOn);
+        scanned = scanPeak (left, right, n);
+        probe.note (scanned.finite);
     }
 
-    outputPeak = peak;
+    outputPeak = scanned.peak;
     if (smallestGain >= 1.0f)
         limiterReductionDb = 0.0f;
     else if (smallestGain <= 1.0e-6f)
         limiterReductionDb = 120.0f;
     else
         limiterReductionDb = -20.0f * std::log10 (smallestGain);
+}
+
+void BoardEngine::applyInputGain (float* left, float* right, int n, float inputDb, FiniteProbe& probe) noexcept
+{
+    inputGain.setTarget (inputDecibels.of (inputDb));
+    if (inputGain.isRamping())
+        for (int i = 0; i < n; ++i)
+        {
+            const float g = inputGain.next();
+            left[i] *= g;
+            right[i] *= g;
+        }
+    else if (const float g = inputGain.target; g != 1.0f)
+        for (int i = 0; i < n; ++i)
+        {
+            left[i] *= g;
+            right[i] *= g;
+        }
+
+    const auto scanned = scanPeak (left, right, n);
+    probe.note (scanned.finite);
+    inputPeak = scanned.peak;
+}
+
+void BoardEngine::fadeChain (float* left, float* right, int n) noexcept
+{
+    // Fully in and settled: the chain's output is the board's.
+    if (chainWarmup <= 0 && chainFade >= 1.0f && chainTarget >= 1.0f)
+        return;
+
+    const float* pl = preLeft.data();
+    const float* pr = preRight.data();
+    for (int i = 0; i < n; ++i)
+    {
+        if (chainWarmup > 0)
+            --chainWarmup;
+        else
+            chainFade = moveToward (chainFade, chainTarget, chainFadeStep);
+        if (chainFade < 1.0f)
+        {
+            left[i] = pl[i] + (left[i] - pl[i]) * chainFade;
+            right[i] = pr[i] + (right[i] - pr[i]) * chainFade;
+        }
+    }
 }
 
 void BoardEngine::process (float* left, float* right, int numSamples, const BlockParams& params) noexcept
@@ -766,30 +907,32 @@ void BoardEngine::process (float* left, float* right, int numSamples, const Bloc
     const int factor = 1 << oversamplingIndex;
     FiniteProbe probe;
 
-    std::copy (left, left + n, dryLeft.data());
-    std::copy (right, right + n, dryRight.data());
-    dryDelay.process (dryLeft.data(), dryRight.data(), n);
-
-    inputGain.setTarget (gainOf (params.inputDb));
-    float peak = 0.0f;
-    for (int i = 0; i < n; ++i)
+    // The dry copy feeds the gate's detector and the board mix; without a delay to keep
+    // filled, a chunk that needs neither skips it.
+    boardMix.setTarget (dsp::clamp01 (params.mix));
+    if (dryDelay.length > 0 || params.gateDb > gateOffDb || boardMix.isRamping() || boardMix.target < 1.0f)
     {
-        const float g = inputGain.next();
-        left[i] *= g;
-        right[i] *= g;
-        peak = std::max (peak, absMax (left[i], right[i]));
-        probe.add (left[i], right[i]);
+        std::copy (left, left + n, dryLeft.data());
+        std::copy (right, right + n, dryRight.data());
+        dryDelay.process (dryLeft.data(), dryRight.data(), n);
     }
-    inputPeak = peak;
+
+    applyInputGain (left, right, n, params.inputDb, probe);
 
     const bool chainWanted = selectSlots (params);
 
-    std::copy (left, left + n, preLeft.data());
-    std::copy (right, right + n, preRight.data());
-    preChainDelay.process (preLeft.data(), preRight.data(), n);
+    // The pre-chain copy is what the chain fades against, and the output while it is off;
+    // without a delay, a chain fully in or fully out needs no copy.
+    const bool chainWasOff = chainFade <= 0.0f && chainTarget <= 0.0f;
+    const bool chainSettled = chainWanted ? chainFade >= 1.0f && chainWarmup <= 0 : chainWasOff;
+    if (preChainDelay.length > 0 || ! chainSettled)
+    {
+        std::copy (left, left + n, preLeft.data());
+        std::copy (right, right + n, preRight.data());
+        preChainDelay.process (preLeft.data(), preRight.data(), n);
+    }
 
     Oversampler* const oversampler = oversamplers[oversamplingIndex].get();
-    const bool chainWasOff = chainFade <= 0.0f && chainTarget <= 0.0f;
     if (chainWasOff && chainWanted)
     {
         if (oversampler != nullptr)
@@ -817,8 +960,12 @@ void BoardEngine::process (float* left, float* right, int numSamples, const Bloc
             slot.reduction = 0.0f;
             slot.level.skip (n * factor);
         }
-        std::copy (preLeft.data(), preLeft.data() + n, left);
-        std::copy (preRight.data(), preRight.data() + n, right);
+        // Without a delay the copy already holds these very samples.
+        if (preChainDelay.length > 0)
+        {
+            std::copy (preLeft.data(), preLeft.data() + n, left);
+            std::copy (preRight.data(), preRight.data() + n, right);
+        }
     }
     else
     {
@@ -864,20 +1011,7 @@ void BoardEngine::process (float* left, float* right, int numSamples, const Bloc
                 right[i] += lowRight[(size_t) i];
             }
 
-        const float* pl = preLeft.data();
-        const float* pr = preRight.data();
-        for (int i = 0; i < n; ++i)
-        {
-            if (chainWarmup > 0)
-                --chainWarmup;
-            else
-                chainFade = moveToward (chainFade, chainTarget, chainFadeStep);
-            if (chainFade < 1.0f)
-            {
-                left[i] = pl[i] + (left[i] - pl[i]) * chainFade;
-                right[i] = pr[i] + (right[i] - pr[i]) * chainFade;
-            }
-        }
+        fadeChain (left, right, n);
     }
 
     applyGate (left, right, n, params.gateDb);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BoardParams.h"
+#include "DecibelGain.h"
 #include "FiniteProbe.h"
 #include "LatencyDelay.h"
 #include "LinearRamp.h"
@@ -9,6 +10,7 @@
 #include "../dsp/LinePedal.h"
 #include "../dsp/Pedal.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -41,11 +43,13 @@ public:
         int active = -1;                                 // running pedal, -1 none
         float fade = 0.0f;
         float fadeTarget = 0.0f;
+        DecibelGain levelDecibels; // the board's level gain when the model has no Level of its own
         LinearRamp level { 1.0f };
         LinearRamp mix { 1.0f };
         dsp::Svf highPass, lowPass;
         float hpFrequency = 20.0f, lpFrequency = 20000.0f;
         float hpFade = 0.0f, lpFade = 0.0f;
+        float hpDesignedHz = -1.0f, lpDesignedHz = -1.0f; // frequencies the filters hold coefficients for, -1 none
         bool firstUse = true;
         std::vector<float> memory; // line-memory pool lent to every pedal of the slot
         float peak = 0.0f;         // largest absolute sample leaving the slot, last chunk
@@ -66,13 +70,16 @@ public:
 
     int latencyFor (int index) const noexcept;
     // Position of the type id in the registry order, or -1.
-    int indexOfPedal (int type) const noexcept;
+    int indexOfPedal (int type) const noexcept
+    {
+        return type >= 0 && type < (int) positionOfType.size() ? positionOfType[(size_t) type] : -1;
+    }
     int numModels() const noexcept { return (int) pedalIds.size(); }
     int currentOversamplingIndex() const noexcept { return oversamplingIndex; }
     bool isPrepared() const noexcept { return prepared; }
 
-    float slotPeak (int slot) const noexcept;
-    float slotReduction (int slot) const noexcept;
+    float slotPeak (int slot) const noexcept { return slots[std::clamp (slot, 0, numSlots - 1)].peak; }
+    float slotReduction (int slot) const noexcept { return slots[std::clamp (slot, 0, numSlots - 1)].reduction; }
 
     // Meters, read by the processor after each chunk.
     float inputPeak = 0.0f;          // after the input gain
@@ -91,9 +98,14 @@ private:
     void splitLowKeep (float* left, float* right, int n, float frequency, bool on) noexcept;
     void runSlot (Slot& slot, const SlotParams& settings, double bpm, float* left, float* right, int n,
                   float& runningPeak, FiniteProbe& probe) noexcept;
+    void applyInputGain (float* left, float* right, int n, float inputDb, FiniteProbe& probe) noexcept;
+    float slotFilterFollow (int n) noexcept;
+    void fadeChain (float* left, float* right, int n) noexcept;
     void applyDcBlocker (float* left, float* right, int n, bool enabled) noexcept;
     void applyGate (float* left, float* right, int n, float thresholdDb) noexcept;
     void applyOutputStage (float* left, float* right, int n, const BlockParams& params, FiniteProbe& probe) noexcept;
+    void mixAndGainOutput (float* left, float* right, int n) noexcept;
+    float applyLimiter (float* left, float* right, int n, bool limiterOn) noexcept;
 
     double sampleRate = 48000.0;
     int blockSize = 32;
@@ -106,6 +118,7 @@ private:
     int silenceCounter = 0;
 
     std::vector<int> pedalIds;
+    std::vector<int> positionOfType; // indexed by type id: position in pedalIds, -1 none
     std::vector<const PedalInfo*> pedalInfos;
     std::vector<bool> takesLevel;
 
@@ -113,6 +126,7 @@ private:
     int chainWarmup = 0;   // samples the chain fade waits while a freshly reset oversampler fills
     int slotFadeHold = 0;  // the same wait for the slots' fades, at the oversampled rate
     LinearRamp inputGain { 1.0f }, outputGain { 1.0f }, boardMix { 1.0f };
+    DecibelGain inputDecibels, outputDecibels, gateOpenDecibels, gateCloseDecibels;
     LatencyDelay dryDelay, preChainDelay, padDelay, lowDelay;
     std::vector<float> lowLeft, lowRight;
     dsp::Biquad crossover[4]; // two low-pass, then two high-pass sections
@@ -135,6 +149,8 @@ private:
     int gateHoldSamples = 0;
     float limiterRelease = 0.0f;
     float slotFadeStep = 0.0f, slotFilterFadeStep = 0.0f; // at the oversampled rate
+    int slotFollowLength = -1;  // chunk length the slot filter glide coefficient is for
+    float slotFollow = 0.0f;
     bool prepared = false;
 };
 } // namespace trov

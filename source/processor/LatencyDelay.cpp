@@ -31,18 +31,29 @@ void LatencyDelay::process (float* leftChannel, float* rightChannel, int numSamp
     if (length <= 0)
         return;
 
+    // Runs up to the end of the line, so the swap loop has no wrap test and vectorises.
     float* const lineLeft = left.data();
     float* const lineRight = right.data();
     int position = writePosition;
-    for (int i = 0; i < numSamples; ++i)
+    for (int done = 0; done < numSamples;)
     {
-        const float l = lineLeft[position];
-        const float r = lineRight[position];
-        lineLeft[position] = leftChannel[i];
-        lineRight[position] = rightChannel[i];
-        leftChannel[i] = l;
-        rightChannel[i] = r;
-        if (++position >= length)
+        const int run = std::min (numSamples - done, length - position);
+        float* const l = leftChannel + done;
+        float* const r = rightChannel + done;
+        float* const lineL = lineLeft + position;
+        float* const lineR = lineRight + position;
+        for (int i = 0; i < run; ++i)
+        {
+            const float delayedLeft = lineL[i];
+            const float delayedRight = lineR[i];
+            lineL[i] = l[i];
+            lineR[i] = r[i];
+            l[i] = delayedLeft;
+            r[i] = delayedRight;
+        }
+        done += run;
+        position += run;
+        if (position >= length)
             position = 0;
     }
     writePosition = position;

@@ -10,6 +10,19 @@
 
 namespace trov
 {
+namespace
+{
+// JUCE 7's integer parameter does not call itself discrete, so its VST3 wrapper reports no
+// steps and a host would glide through every value between two automation points.
+class DiscreteIntParameter final : public juce::AudioParameterInt
+{
+public:
+    using juce::AudioParameterInt::AudioParameterInt;
+
+    bool isDiscrete() const override { return true; }
+};
+} // namespace
+
 juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout (ZemblorAudioProcessor& processor)
 {
     juce::AudioProcessorValueTreeState::ParameterLayout layout;
@@ -57,8 +70,8 @@ juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout (Zembl
                                                                         const float value = owner->textToParameterValue (i, text);
                                                                         return (int) std::lrint (std::clamp (value, row.minValue, row.maxValue));
                                                                     });
-                layout.add (std::make_unique<juce::AudioParameterInt> (parameterId, row.name, (int) row.minValue, (int) row.maxValue,
-                                                                       (int) row.defaultValue, attributes));
+                layout.add (std::make_unique<DiscreteIntParameter> (parameterId, row.name, (int) row.minValue, (int) row.maxValue,
+                                                                  (int) row.defaultValue, attributes));
                 break;
             }
         }

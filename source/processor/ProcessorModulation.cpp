@@ -147,6 +147,8 @@ int ZemblorAudioProcessor::countModulatedTargets (int source) const
 
 void ZemblorAudioProcessor::updateModulatedTargets()
 {
+    bool any = false;
+
     for (int t = 0; t < trov::modTargetCount; ++t)
     {
         bool modulated = false;
@@ -155,7 +157,10 @@ void ZemblorAudioProcessor::updateModulatedTargets()
             modulated = modulated || row[(size_t) t].load (relaxed) != 0.0f;
 
         targetModulated[(size_t) t].store (modulated, relaxed);
+        any = any || modulated;
     }
+
+    anyTargetModulated.store (any, relaxed);
 }
 
 void ZemblorAudioProcessor::resetMorphEnds()

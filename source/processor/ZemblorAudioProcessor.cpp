@@ -53,8 +53,6 @@ ZemblorAudioProcessor::ZemblorAudioProcessor()
     }
 
     parametersReady = true;
-    scratchLeft.assign (chunkSize, 0.0f);
-    scratchRight.assign (chunkSize, 0.0f);
 
     createHistory();
     resetMorphEnds();
@@ -68,10 +66,9 @@ ZemblorAudioProcessor::~ZemblorAudioProcessor()
     shuttingDown.exchange (true);
     stopTimer();
 
-    // Render calls in flight still use the engine, the scratch buffers and the parameter
-    // values. A render never blocks and does a bounded amount of work, so it always leaves;
-    // rather than free its state under it after a fixed time, wait until the last one has
-    // left. Calls that start from now on only clear their buffers.
+    // Render calls in flight still use the engine and the parameter values. A render never
+    // blocks and does a bounded amount of work, so it always leaves; rather than free its
+    // state under it after a fixed time, wait until the last one has left. Calls that start from now on only clear their buffers.
     const auto start = juce::Time::getMillisecondCounterHiRes();
     bool reported = false;
 
@@ -186,11 +183,6 @@ float ZemblorAudioProcessor::finiteRawValue (int index) const noexcept
     return std::isfinite (raw) ? raw : paramSpecs[index].defaultValue;
 }
 
-float ZemblorAudioProcessor::renderValue (int index, const float* sources) const noexcept
-{
-    return modulatedValue (index, finiteRawValue (index), sources);
-}
-
 void ZemblorAudioProcessor::fillBlockParams (BlockParams& params, bool bypassed) const noexcept
 {
     using namespace trov::ParamIndex;
@@ -198,25 +190,33 @@ void ZemblorAudioProcessor::fillBlockParams (BlockParams& params, bool bypassed)
     params.oversampling = oversamplingIndex();
     params.bpm = hostBpm.load (std::memory_order_relaxed);
 
-    float sources[9];
+    // Every raw value once, in one pass; without a modulated target they are the values.
+    float raw[trov::paramCount];
 
-    for (int i = 0; i < 9; ++i)
-        sources[i] = finiteRawValue (morph + i);
+    for (int i = 0; i < trov::paramCount; ++i)
+    {
+        const float value = rawValues[(size_t) i]->load (std::memory_order_relaxed);
+        raw[i] = std::isfinite (value) ? value : paramSpecs[i].defaultValue;
+    }
+
+    const float* const sources = raw + morph;
+    const bool modulated = anyTargetModulated.load (std::memory_order_relaxed);
+    auto valueOf = [&] (int index) { return modulated ? modulatedValue (index, raw[index], sources) : raw[index]; };
 
     for (int s = 0; s < trov::slotCount; ++s)
     {
-        auto value = [&] (int control) { return renderValue (slotParam (s, control), sources); };
+        auto value = [&] (int control) { return valueOf (slotParam (s, control)); };
         params.slots[s] = trov::slotParamsFrom (value);
         params.slots[s].type = roundedIndex (value (slotType));
     }
 
-    params.inputDb = renderValue (input, sources);
-    params.outputDb = renderValue (output, sources);
-    params.mix = renderValue (mix, sources);
-    params.lowKeepHz = renderValue (lowKeep, sources);
-    params.gateDb = renderValue (gate, sources);
-    params.limiter = finiteRawValue (limiter) > 0.5f;
-    params.dcBlock = finiteRawValue (dcBlock) > 0.5f;
+    params.inputDb = valueOf (input);
+    params.outputDb = valueOf (output);
+    params.mix = valueOf (mix);
+    params.lowKeepHz = valueOf (lowKeep);
+    params.gateDb = valueOf (gate);
+    params.limiter = raw[limiter] > 0.5f;
+    params.dcBlock = raw[dcBlock] > 0.5f;
 
     if (bypassed)
     {
@@ -264,15 +264,8 @@ void ZemblorAudioProcessor::renderBoard (juce::AudioBuffer<float>& buffer, bool 
     {
         const int count = std::min (chunkSize, numSamples - start);
 
-        std::copy_n (left + start, count, scratchLeft.data());
-        std::copy_n ((right != nullptr ? right : left) + start, count, scratchRight.data());
-
-        engine.process (scratchLeft.data(), scratchRight.data(), count, params);
-
-        std::copy_n (scratchLeft.data(), count, left + start);
-
-        if (right != nullptr)
-            std::copy_n (scratchRight.data(), count, right + start);
+        // In place; a mono buffer is passed as both channels and keeps the left result.
+        engine.process (left + start, (right != nullptr ? right : left) + start, count, params);
 
         blockInputPeak = std::max (blockInputPeak, engine.inputPeak);
         blockOutputPeak = std::max (blockOutputPeak, engine.outputPeak);

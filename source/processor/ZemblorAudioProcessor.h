@@ -131,7 +131,6 @@ private:
     std::atomic<int> renderCount { 0 };
     trov::BoardEngine engine;
     std::atomic<double> currentSampleRate { 0.0 };
-    std::vector<float> scratchLeft, scratchRight;
 
 public:
     std::atomic<float> inputPeak { 0.0f }, outputPeak { 0.0f };
@@ -146,6 +145,7 @@ public:
     // block without a lock.
     std::array<std::array<std::atomic<float>, trov::modTargetCount>, trov::modSourceCount> modDepths {};
     std::array<std::atomic<bool>, trov::modTargetCount> targetModulated {};
+    std::atomic<bool> anyTargetModulated { false }; // lets a block without modulation skip it
     std::array<std::array<std::atomic<float>, trov::modTargetCount>, trov::morphEndCount> morphSnapshots {};
     std::array<std::atomic<bool>, trov::morphEndCount> morphSnapshotSet {};
     std::atomic<bool> absoluteMorph { false };
@@ -236,7 +236,6 @@ private:
     void renderBoard (juce::AudioBuffer<float>& buffer, bool bypassed) noexcept;
     void fillBlockParams (BlockParams& params, bool bypassed) const noexcept;
     float finiteRawValue (int index) const noexcept;
-    float renderValue (int index, const float* sources) const noexcept;
     int oversamplingIndex() const noexcept;
     void updateLatency();
 

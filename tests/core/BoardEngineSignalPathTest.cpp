@@ -160,6 +160,36 @@ TEST_P (EngineSignalPath, LimiterHoldsTheCeiling)
     EXPECT_GT (largestReduction, 3.0f);
 }
 
+// After one loud passage the limiter must let go completely: once released, the board is
+// bit-exact again with a board that never limited.
+TEST (EngineLimiter, ReturnsExactlyToUnityAfterALoudPassage)
+{
+    for (double rate : { 44100.0, 48000.0, 96000.0 })
+    {
+        SCOPED_TRACE (rate);
+        auto engine = preparedEngine (rate, 0);
+        auto params = boardAt (0);
+        params.limiter = true;
+
+        auto loud = noise ((size_t) (0.1 * rate), 2.0f);
+        render (*engine, loud, params);
+        ASSERT_GT (engine->limiterReductionDb, 3.0f);
+
+        // 80 ms release: two seconds leave it far behind.
+        const auto quiet = noise ((size_t) (2.0 * rate), 0.1f, 11);
+        auto audio = quiet;
+        render (*engine, audio, params);
+        EXPECT_EQ (engine->limiterReductionDb, 0.0f);
+
+        const size_t lastChunks = (size_t) (0.1 * rate);
+        for (size_t i = audio.size() - lastChunks; i < audio.size(); ++i)
+        {
+            ASSERT_EQ (audio.left[i], quiet.left[i]) << i;
+            ASSERT_EQ (audio.right[i], quiet.right[i]) << i;
+        }
+    }
+}
+
 // A slot switched on in an empty board starts the chain from a reset oversampler, which
 // gives nothing for its latency and then the input at once. With the slot dry (Mix 0)
 // the crossfade into the chain must show no trace of that onset (the cosine channel is

@@ -148,6 +148,8 @@ TEST_F (ProcessorTest, BuildsTheParameterTreeFromTheTable)
                 ASSERT_NE (integer, nullptr);
                 EXPECT_EQ (integer->getRange().getStart(), 0);
                 EXPECT_EQ (integer->getRange().getEnd(), 127);
+                EXPECT_TRUE (integer->isDiscrete());
+                EXPECT_EQ (static_cast<juce::AudioProcessorParameter*> (integer)->getNumSteps(), 128);
                 break;
             }
         }

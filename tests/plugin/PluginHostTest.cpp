@@ -171,6 +171,13 @@ TEST_F (HostedPlugin, ShowsTheNinetyParametersOfTheTable)
         EXPECT_NEAR (parameters[i]->getDefaultValue(), normalisedDefault (i), 1e-5f);
         EXPECT_NEAR (parameters[i]->getValue(), normalisedDefault (i), 1e-5f);
         EXPECT_EQ (parameters[i]->isAutomatable(), i != trov::ParamIndex::oversampling);
+
+        // A host draws a pedal lane in steps and never glides through the models between two points.
+        if (row.kind == ParamKind::integer)
+        {
+            EXPECT_TRUE (parameters[i]->isDiscrete());
+            EXPECT_EQ (parameters[i]->getNumSteps() - 1, 127);
+        }
     }
 
     ASSERT_NE (plugin->getBypassParameter(), nullptr);
