@@ -81,12 +81,12 @@ unpack_source() {
     echo "$folder"
 }
 
-# Configures, builds and installs the CMake project in $2 as $1, once per source folder.
+# Configures, builds and installs the CMake project in $3 as $1, once per version $2.
 build_library() {
-    local name="$1" source="$2"
-    shift 2
+    local name="$1" version="$2" source="$3"
+    shift 3
     local stamp="$prefix/.built-$name"
-    if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$source" ]; then
+    if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$version" ]; then
         return
     fi
     local tree="$work/build/$name" log="$work/build/$name.log"
@@ -103,19 +103,20 @@ build_library() {
         tail -40 "$log" >&2
         exit 1
     fi
-    echo "$source" >"$stamp"
+    echo "$version" >"$stamp"
 }
 
 ensure_source_entries
 
-build_library googletest /usr/src/googletest -DBUILD_GMOCK=ON -DINSTALL_GTEST=ON
+build_library googletest "$(dpkg-query -W -f='${Version}' googletest)" /usr/src/googletest \
+    -DBUILD_GMOCK=ON -DINSTALL_GTEST=ON
 
 png_source="$(unpack_source libpng1.6)"
-build_library libpng "$png_source" -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF \
+build_library libpng "$png_source" "$png_source" -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF \
     -DPNG_EXECUTABLES=OFF -DPNG_BUILD_ZLIB=OFF -DSKIP_INSTALL_PROGRAMS=ON -DSKIP_INSTALL_FILES=ON
 
 jpeg_source="$(unpack_source libjpeg-turbo)"
-build_library libjpeg "$jpeg_source" -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_SIMD=OFF \
+build_library libjpeg "$jpeg_source" "$jpeg_source" -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_SIMD=OFF \
     -DWITH_TURBOJPEG=OFF -DWITH_JPEG8=OFF -DREQUIRE_SIMD=OFF
 
 # JUCE's loader defines JPEG_INTERNALS, which makes jpeglib.h include jpegint.h.
