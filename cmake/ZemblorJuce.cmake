@@ -25,11 +25,19 @@ target_compile_definitions(zemblor_juce_config INTERFACE
     JUCE_DISPLAY_SPLASH_SCREEN=0
     JUCE_REPORT_APP_USAGE=0
     JUCE_STRICT_REFCOUNTEDPOINTER=1
-    JUCE_JACK=1
-    JUCE_ALSA=1
+    $<$<PLATFORM_ID:Linux>:JUCE_JACK=1 JUCE_ALSA=1>
     JucePlugin_Enable_ARA=0
     $<IF:$<CONFIG:Debug>,DEBUG=1 _DEBUG=1,NDEBUG=1 _NDEBUG=1>
     $<$<PLATFORM_ID:Linux>:LINUX=1>)
+
+# Debian's JUCE decodes images with the system's libpng and libjpeg. For Windows they are
+# the static builds of scripts/windows-deps.sh; the plug-in's shared code and the runtime
+# both compile JUCE, so the configuration carries them.
+if(WIN32)
+    find_package(PNG REQUIRED)
+    find_package(JPEG REQUIRED)
+    target_link_libraries(zemblor_juce_config INTERFACE PNG::PNG JPEG::JPEG)
+endif()
 
 # JUCE implementation for executables that are not the plug-in (tests, bench, fuzzers),
 # with the given compile definitions on top of the shared ones.

@@ -10,6 +10,9 @@ list(FILTER ZEMBLOR_DSP_SOURCES EXCLUDE REGEX "PedalDisplayName\\.cpp$")
 add_library(zemblor_dsp STATIC ${ZEMBLOR_DSP_SOURCES})
 target_include_directories(zemblor_dsp PUBLIC "${CMAKE_SOURCE_DIR}/source")
 target_compile_options(zemblor_dsp PRIVATE -Wall -Wextra)
+if(ZEMBLOR_PLAIN_STEREO_LANES)
+    target_compile_definitions(zemblor_dsp PUBLIC ZEMBLOR_PLAIN_STEREO_LANES=1)
+endif()
 set_target_properties(zemblor_dsp PROPERTIES POSITION_INDEPENDENT_CODE ON)
 
 file(GLOB_RECURSE ZEMBLOR_ENGINE_SOURCES CONFIGURE_DEPENDS

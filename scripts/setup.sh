@@ -13,6 +13,11 @@ packages=(
     xvfb xauth x11-apps imagemagick xdotool
     jackd2 sox fonts-inter python3
 )
+# The Windows build: MinGW-w64 cross compilers and zlib, and Wine to run what they build.
+packages+=(
+    g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+    libz-mingw-w64-dev wine wine64 dpkg-dev
+)
 
 missing=()
 for p in "${packages[@]}"; do

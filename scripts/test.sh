@@ -30,6 +30,8 @@ ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
     run ctest --test-dir build-sanitize --output-on-failure --parallel "$jobs" || failures+=("sanitizer tests")
 # Bounded fuzzing of the host state, the chain text and the preset files (clang, libFuzzer).
 ZEMBLOR_FUZZ_JOBS="$jobs" bash scripts/fuzz.sh 45 || failures+=("fuzzers")
+# The Windows x64 build and its tests under Wine; the program started twice.
+ZEMBLOR_JOBS="$jobs" bash scripts/test-windows.sh || failures+=("windows (build-windows)")
 
 # The last lines name what failed, so a log that only keeps its end still says it.
 if [ ${#failures[@]} -gt 0 ]; then

@@ -11,8 +11,9 @@ namespace trov::dsp
 // Left and right side by side in one vector (the upper two lanes idle at 0), so that a pedal
 // whose channels share every coefficient runs both with one instruction stream. Each lane does
 // exactly the arithmetic of the scalar forms. GCC and Clang use their vector extension;
-// other compilers (MSVC) get a plain four-float record with the same operations.
-#if defined(__GNUC__) || defined(__clang__)
+// other compilers (MSVC) get a plain four-float record with the same operations, which
+// ZEMBLOR_PLAIN_STEREO_LANES forces so that GCC builds can test it.
+#if (defined(__GNUC__) || defined(__clang__)) && ! ZEMBLOR_PLAIN_STEREO_LANES
 using StereoLanes = float __attribute__ ((vector_size (16)));
 using StereoLaneBits = std::uint32_t __attribute__ ((vector_size (16)));
 

@@ -8,7 +8,9 @@ juce::PropertiesFile::Options settingsFileOptions (const juce::String& applicati
 {
     juce::PropertiesFile::Options options;
     options.applicationName = applicationName;
-    options.folderName = settingsFolderName();
+    // An absolute folder, which JUCE uses as it is: every platform's file lands in
+    // settingsFolder() (JUCE alone would put the Linux one straight into the home folder).
+    options.folderName = settingsFolder().getFullPathName();
     options.filenameSuffix = ".settings";
     options.osxLibrarySubFolder = "Application Support";
     options.commonToAllUsers = false;
@@ -21,9 +23,10 @@ juce::PropertiesFile::Options settingsFileOptions (const juce::String& applicati
 
 namespace
 {
-juce::PropertiesFile::Options preferencesOptions()
+juce::File& overrideFolder()
 {
-    return settingsFileOptions ("Preferences");
+    static juce::File folder;
+    return folder;
 }
 
 #if JUCE_LINUX || JUCE_BSD
@@ -39,6 +42,20 @@ juce::File configurationRoot()
     return juce::File ("~/.config");
 }
 #endif
+
+juce::File systemSettingsFolder()
+{
+#if JUCE_LINUX || JUCE_BSD
+    return configurationRoot().getChildFile (settingsFolderName());
+#else
+    juce::PropertiesFile::Options options;
+    options.folderName = settingsFolderName();
+    options.applicationName = "Preferences";
+    options.osxLibrarySubFolder = "Application Support";
+    options.commonToAllUsers = false;
+    return options.getDefaultFile().getParentDirectory();
+#endif
+}
 } // namespace
 
 juce::String settingsFolderName()
@@ -48,22 +65,17 @@ juce::String settingsFolderName()
 
 juce::File settingsFolder()
 {
-#if JUCE_LINUX || JUCE_BSD
-    return configurationRoot().getChildFile (settingsFolderName());
-#else
-    return preferencesOptions().getDefaultFile().getParentDirectory();
-#endif
+    const auto& folder = overrideFolder();
+    return folder.getFullPathName().isNotEmpty() ? folder : systemSettingsFolder();
+}
+
+void setSettingsFolderOverride (const juce::File& folder)
+{
+    overrideFolder() = folder;
 }
 
 std::unique_ptr<juce::PropertiesFile> openPreferences()
 {
-    const auto options = preferencesOptions();
-
-#if JUCE_LINUX || JUCE_BSD
-    return std::make_unique<juce::PropertiesFile> (settingsFolder().getChildFile (options.applicationName + options.filenameSuffix),
-                                                   options);
-#else
-    return std::make_unique<juce::PropertiesFile> (options);
-#endif
+    return std::make_unique<juce::PropertiesFile> (settingsFileOptions ("Preferences"));
 }
 } // namespace trov

@@ -15,8 +15,12 @@ juce::String settingsFolderName();
 // then settingsFolderName().
 juce::File settingsFolder();
 
-// The options of a per-user settings file "<applicationName>.settings" in the settings
-// folder (as JUCE places it from settingsFolderName(); on Linux see settingsFolder()).
+// Points settingsFolder(), and so every settings file, at another folder (tests and tools
+// keep away from the user's own files); an empty file returns to the system's folder.
+// Set it before any settings file is opened.
+void setSettingsFolderOverride (const juce::File& folder);
+
+// The options of a per-user settings file "<applicationName>.settings" in settingsFolder().
 juce::PropertiesFile::Options settingsFileOptions (const juce::String& applicationName);
 
 // A freshly opened preferences file ("Preferences.settings" in settingsFolder()). The

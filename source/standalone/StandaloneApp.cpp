@@ -10,13 +10,7 @@ namespace trov
 {
 juce::PropertiesFile::Options StandaloneApp::settingsOptions()
 {
-    auto options = settingsFileOptions ("Standalone");
-   #if JUCE_LINUX || JUCE_BSD
-    // JUCE would put the folder straight into the home folder; an absolute folder name
-    // puts the file beside the preferences, in the XDG configuration folder.
-    options.folderName = settingsFolder().getFullPathName();
-   #endif
-    return options;
+    return settingsFileOptions ("Standalone");
 }
 
 StandaloneApp::StandaloneApp()

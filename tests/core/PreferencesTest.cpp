@@ -4,44 +4,51 @@
 
 #include <cstdlib>
 
-#if JUCE_LINUX || JUCE_BSD
 namespace
 {
-// On Linux the folder follows XDG_CONFIG_HOME. Each test gets an empty configuration
-// folder of its own and restores the previous one.
+// Each test gets an empty settings folder of its own and restores the run's one.
 class PreferencesTest : public testing::Test
 {
 protected:
     void SetUp() override
     {
-        previous = juce::SystemStats::getEnvironmentVariable ("XDG_CONFIG_HOME", {});
-        ASSERT_TRUE (root.getFile().createDirectory());
-        setConfigurationRoot (root.getFile().getFullPathName());
+        ASSERT_TRUE (folder.getFile().createDirectory());
+        trov::setSettingsFolderOverride (folder.getFile());
     }
 
     void TearDown() override
     {
-        setConfigurationRoot (previous);
-        root.getFile().deleteRecursively();
+        trov::setSettingsFolderOverride (runFolder);
+        folder.getFile().deleteRecursively();
     }
 
-    static void setConfigurationRoot (const juce::String& path) { setenv ("XDG_CONFIG_HOME", path.toRawUTF8(), 1); }
+    juce::File expectedFile() const { return folder.getFile().getChildFile ("Preferences.settings"); }
 
-    juce::File expectedFile() const
-    {
-        return root.getFile().getChildFile ("Orvo Lumet").getChildFile ("Zemblor").getChildFile ("Preferences.settings");
-    }
-
-    juce::TemporaryFile root;
-    juce::String previous;
+    const juce::File runFolder = trov::settingsFolder();
+    juce::TemporaryFile folder;
 };
 } // namespace
 
+TEST_F (PreferencesTest, EverySettingsFileLivesInTheOverriddenFolder)
+{
+    EXPECT_EQ (trov::settingsFolder(), folder.getFile());
+    EXPECT_EQ (openPreferences()->getFile(), expectedFile());
+    EXPECT_EQ (trov::settingsFileOptions ("Standalone").getDefaultFile(), folder.getFile().getChildFile ("Standalone.settings"));
+}
+
+#if JUCE_LINUX || JUCE_BSD
+// Without an override the folder follows XDG_CONFIG_HOME.
 TEST_F (PreferencesTest, LivesInTheMakerAndProductFolderOfTheConfigurationRoot)
 {
+    const auto previous = juce::SystemStats::getEnvironmentVariable ("XDG_CONFIG_HOME", {});
+    const auto setConfigurationRoot = [] (const juce::String& path) { setenv ("XDG_CONFIG_HOME", path.toRawUTF8(), 1); };
+    trov::setSettingsFolderOverride ({});
+    setConfigurationRoot (folder.getFile().getFullPathName());
+
+    const auto expected = folder.getFile().getChildFile ("Orvo Lumet").getChildFile ("Zemblor");
     EXPECT_EQ (settingsFolderName(), "Orvo Lumet/Zemblor");
-    EXPECT_EQ (trov::settingsFolder(), expectedFile().getParentDirectory());
-    EXPECT_EQ (openPreferences()->getFile(), expectedFile());
+    EXPECT_EQ (trov::settingsFolder(), expected);
+    EXPECT_EQ (openPreferences()->getFile(), expected.getChildFile ("Preferences.settings"));
 
     // Without a usable XDG folder the desktop default applies (only the path is computed;
     // the real file is never opened).
@@ -50,7 +57,10 @@ TEST_F (PreferencesTest, LivesInTheMakerAndProductFolderOfTheConfigurationRoot)
         setConfigurationRoot (value);
         EXPECT_EQ (trov::settingsFolder(), juce::File ("~/.config/Orvo Lumet/Zemblor")) << value;
     }
+
+    setConfigurationRoot (previous);
 }
+#endif
 
 TEST_F (PreferencesTest, AMissingFileReadsAsDefaultsAndIsNotCreatedByReading)
 {
@@ -95,4 +105,3 @@ TEST_F (PreferencesTest, AnUnreadableFileReadsAsDefaults)
     EXPECT_TRUE (preferences->getBoolValue ("tooltips", true));
     EXPECT_EQ (preferences->getAllProperties().size(), 0);
 }
-#endif

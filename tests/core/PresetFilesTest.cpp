@@ -64,7 +64,7 @@ juce::StringArray namesOf (const juce::Array<juce::File>& files, const juce::Fil
 {
     juce::StringArray names;
     for (const auto& file : files)
-        names.add (file.getRelativePathFrom (folder));
+        names.add (file.getRelativePathFrom (folder).replaceCharacter ('\\', '/')); // '/' on every platform
     return names;
 }
 

@@ -205,7 +205,6 @@ TEST_F (ProcessorTest, FacesTheHostAsOneEffectWithOneProgram)
     }
 }
 
-#if JUCE_LINUX || JUCE_BSD
 TEST (ProcessorPreferences, TheTooltipFlagFollowsThePreferencesFile)
 {
     const auto file = trov::settingsFolder().getChildFile ("Preferences.settings");
@@ -228,7 +227,6 @@ TEST (ProcessorPreferences, TheTooltipFlagFollowsThePreferencesFile)
     ZemblorAudioProcessor processor;
     EXPECT_TRUE (tooltipsEnabled.load()) << "a missing key reads as on";
 }
-#endif
 
 TEST_F (ProcessorTest, BeforePreparationAndWithoutChannelsBlocksAreCleared)
 {

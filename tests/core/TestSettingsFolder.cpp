@@ -1,35 +1,21 @@
 // Every test in this executable reads and writes its per-user settings in a temporary
-// folder, never in the real home folder: the processor opens the preferences file when
-// it is constructed. Set before main, so it holds for every test and every filter.
+// folder, never in the user's own: the processor opens the preferences file when it is
+// constructed. Set before main, so it holds for every test and every filter.
 
-#include <cstdlib>
-#include <filesystem>
-#include <string>
-#include <system_error>
-
-#if defined(__unix__)
-#include <unistd.h>
+#include "presets/Preferences.h"
+#include "support/TemporaryFolder.h"
 
 namespace
 {
 struct TemporarySettingsFolder
 {
-    std::string path;
+    std::filesystem::path path = testsupport::makeTemporaryFolder ("zemblor-tests");
 
     TemporarySettingsFolder()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "zemblor-tests-XXXXXX").string();
-
-        if (mkdtemp (pattern.data()) != nullptr)
-        {
-            path = pattern;
-            setenv ("XDG_CONFIG_HOME", path.c_str(), 1);
-        }
-        else
-        {
-            // Without a private folder, point at one that cannot exist rather than at home.
-            setenv ("XDG_CONFIG_HOME", "/nonexistent/zemblor-tests", 1);
-        }
+        // Without a private folder, point at one that is not the user's.
+        const auto folder = path.empty() ? std::filesystem::temp_directory_path() / "zemblor-tests-unavailable" : path;
+        trov::setSettingsFolderOverride (juce::File (folder.string()));
     }
 
     ~TemporarySettingsFolder()
@@ -44,4 +30,3 @@ struct TemporarySettingsFolder
 
 const TemporarySettingsFolder temporarySettingsFolder;
 } // namespace
-#endif

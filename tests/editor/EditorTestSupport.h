@@ -19,8 +19,7 @@ inline juce::File preferencesFile()
 
 inline bool settingsFolderIsTemporary()
 {
-    const auto root = juce::File (juce::SystemStats::getEnvironmentVariable ("XDG_CONFIG_HOME", {}));
-    return root.isAChildOf (juce::File::getSpecialLocation (juce::File::tempDirectory)) && trov::settingsFolder().isAChildOf (root);
+    return trov::settingsFolder().isAChildOf (juce::File::getSpecialLocation (juce::File::tempDirectory));
 }
 
 // Starts and ends every test with the default palette and no preferences file.

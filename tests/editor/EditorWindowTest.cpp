@@ -12,14 +12,17 @@ namespace
 {
 using namespace trov::ui;
 
-// One processor with its editor in a real top-level window, as a host shows it.
+// One processor with its editor in a real window without a native frame, as a host embeds
+// it. (JUCE applies a top-level component's size limits to its native frame, title bar and
+// borders included, so a framed editor would come out smaller on Windows; hosts embed the
+// editor in their own window, and JUCE's standalone window takes its frame off first.)
 struct OpenEditor
 {
     explicit OpenEditor (float scale)
     {
         processor.uiScale = scale;
         editor.reset (static_cast<ZemblorAudioProcessorEditor*> (processor.createEditorIfNeeded()));
-        editor->addToDesktop (juce::ComponentPeer::windowHasTitleBar | juce::ComponentPeer::windowIsResizable);
+        editor->addToDesktop (0);
         editor->setVisible (true);
         editortest::pumpMessages (100);
     }

@@ -39,6 +39,14 @@ bool nearlyEqual (juce::Colour a, juce::Colour b, int tolerance = 2)
     return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is " << actual.toDisplayString (true)
                                          << ", expected " << expected.toDisplayString (true);
 }
+
+// Family and weight as one name. JUCE's Linux typefaces read the family and the style
+// ("Inter", "Bold"); its Windows ones load fonts from memory through GDI, which gives the
+// full name ("Inter Bold") and no style.
+juce::String fullName (const juce::Typeface& typeface)
+{
+    return (typeface.getName() + " " + typeface.getStyle()).trim();
+}
 } // namespace
 
 TEST_F (LookTest, EveryDefaultFontIsInterInItsWeight)
@@ -46,10 +54,11 @@ TEST_F (LookTest, EveryDefaultFontIsInterInItsWeight)
     LookAndFeel look;
     ASSERT_NE (look.typefaces[0], nullptr);
     ASSERT_NE (look.typefaces[1], nullptr);
-    EXPECT_EQ (look.typefaces[0]->getName(), "Inter");
-    EXPECT_EQ (look.typefaces[1]->getName(), "Inter");
-    EXPECT_EQ (look.typefaces[0]->getStyle(), "Regular");
-    EXPECT_EQ (look.typefaces[1]->getStyle(), "Bold");
+    EXPECT_EQ (fullName (*look.typefaces[0]), "Inter Regular");
+    EXPECT_EQ (fullName (*look.typefaces[1]), "Inter Bold");
+    EXPECT_GT (juce::Font (look.typefaces[1]).withHeight (20.0f).getStringWidthFloat ("Wet Mix"),
+               juce::Font (look.typefaces[0]).withHeight (20.0f).getStringWidthFloat ("Wet Mix") * 1.03f)
+        << "the bold face draws heavier, wider strokes";
 
     EXPECT_EQ (look.getTypefaceForFont (juce::Font (14.0f)), look.typefaces[0]);
     EXPECT_EQ (look.getTypefaceForFont (juce::Font (14.0f, juce::Font::bold)), look.typefaces[1]);
@@ -66,7 +75,7 @@ TEST_F (LookTest, EveryDefaultFontIsInterInItsWeight)
         EXPECT_EQ (&juce::LookAndFeel::getDefaultLookAndFeel(), &scope->look);
         EXPECT_EQ (juce::Font (13.0f).getTypefacePtr(), scope->look.typefaces[0]);
         EXPECT_EQ (juce::Font (13.0f, juce::Font::bold).getTypefacePtr(), scope->look.typefaces[1]);
-        EXPECT_EQ (juce::Font (13.0f).getTypefacePtr()->getName(), "Inter");
+        EXPECT_EQ (fullName (*juce::Font (13.0f).getTypefacePtr()), "Inter Regular");
     }
     EXPECT_EQ (dynamic_cast<LookAndFeel*> (&juce::LookAndFeel::getDefaultLookAndFeel()), nullptr);
 }
