@@ -15,9 +15,6 @@ namespace
 {
 using namespace trov::ui;
 
-// The morph's own colour, as sourceColours (0).
-const juce::Colour morphColour { 0xffd6ecffu };
-
 float peakLevel (const std::atomic<float>& peak)
 {
     return ZemblorContent::meterLevel (peak.load());
