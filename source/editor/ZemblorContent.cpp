@@ -252,12 +252,13 @@ void ZemblorContent::mouseDown (const juce::MouseEvent& event)
         togglePresetsMenu();
 
     // Esc and Ctrl+Z reach the editor after any press, while a text field inside it keeps
-    // its focus.
+    // its focus; a click away from an open value entry takes the focus from it, which
+    // closes it unchanged.
     if (auto* editor = findParentEditor (this))
     {
         auto* focused = juce::Component::getCurrentlyFocusedComponent();
 
-        if (focused != editor && ! editor->isParentOf (focused))
+        if ((focused != editor && ! editor->isParentOf (focused)) || isClickAwayFromValueEntry (focused, event.eventComponent))
             editor->grabKeyboardFocus();
     }
 }

@@ -218,25 +218,36 @@ TEST_F (AssignOverlayTest, ADoubleClickTakesTheRangeAwayInOneStepThatRestoresItE
     }
 }
 
-TEST_F (AssignOverlayTest, ASingleClickClosesItsStepOnceTheDoubleClickTimeHasPassed)
+TEST_F (AssignOverlayTest, ASingleClickHoldsItsStepForASecondClickUntilTheNextPress)
 {
     MouseDriver mouse (*window);
     setNormalised (slotParam (0, slotMix), 0.2f);
+    // Longer than a stalled machine could take between the click and the checks.
+    overlay->holdMilliseconds = 10000;
     const int before = steps();
     mouse.click (onTrack (mouse, *line, 0.6f));
     EXPECT_TRUE (window->processor.history->isOpen()) << "held for a second click";
     EXPECT_FALSE (window->processor.undo());
 
-    ASSERT_TRUE (pumpMessagesUntil ([this] { return ! window->processor.history->isOpen(); }));
-    EXPECT_EQ (steps(), before + 1);
-
     // A press on another target closes the held step at once.
     mouse.wait (1000);
-    mouse.click (onTrack (mouse, *line, 0.7f));
-    mouse.wait (1000);
     mouse.press (dialCentre (mouse));
-    EXPECT_EQ (steps(), before + 2);
+    EXPECT_EQ (steps(), before + 1);
     mouse.release (dialCentre (mouse));
+}
+
+TEST_F (AssignOverlayTest, ASingleClickClosesItsStepOnceTheHoldTimeHasPassed)
+{
+    MouseDriver mouse (*window);
+    setNormalised (slotParam (0, slotMix), 0.2f);
+    overlay->holdMilliseconds = 1;
+    const int before = steps();
+    mouse.click (onTrack (mouse, *line, 0.6f));
+
+    ASSERT_TRUE (pumpMessagesUntil ([this] { return ! window->processor.history->isOpen(); }));
+    EXPECT_EQ (steps(), before + 1);
+    ASSERT_TRUE (window->processor.undo());
+    EXPECT_EQ (depth (slotParam (0, slotMix)), 0.0f);
 }
 
 TEST_F (AssignOverlayTest, ClearAllTakesOnlyTheCurrentSourcesRanges)

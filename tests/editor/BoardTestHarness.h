@@ -42,8 +42,14 @@ struct BoardWindow
         editor->setVisible (true);
         editor->toFront (true);
         pumpMessagesUntil ([this] { return editor->isShowing() && editor->getPeer() != nullptr; });
-        editor->grabKeyboardFocus();
+
+        // When the window's first focus event arrives, JUCE gives the keyboard focus to the
+        // editor again, taking it from a field a case may have opened by then (which closes
+        // it). So no component has the focus until that event has come: the editor then
+        // takes it, and only then does the case begin.
+        juce::Component::unfocusAllComponents();
         pumpMessagesUntil ([this] { return editor->hasKeyboardFocus (true); }, std::chrono::seconds (2));
+        editor->grabKeyboardFocus();
 
         // The mouse is shared by the whole process: a case that closed its window with a
         // button held leaves it pressed. A move without buttons lets it go.

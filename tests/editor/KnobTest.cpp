@@ -407,3 +407,30 @@ TEST_F (KnobTest, ParentDisabledMidDragStillEndsTheGesture)
     EXPECT_FALSE (window->processor.history->isOpen());
     EXPECT_EQ (window->undoAll(), 1);
 }
+
+// A knob of an index the processor has no parameter for is inert: no row of the table
+// takes its drags, and it shows no value.
+TEST_F (KnobTest, AKnobOfAnIndexOutsideTheTableDrivesNoParameter)
+{
+    auto& processor = window->processor;
+    std::vector<float> before;
+
+    for (int i = 0; i < trov::paramCount; ++i)
+        before.push_back (processor.paramObjects[(size_t) i]->getValue());
+
+    for (const int index : { -1, trov::paramCount })
+    {
+        SCOPED_TRACE (index);
+        auto& outside = placeKnob (index, "Outside", inputBounds);
+        const auto centre = dialCentre();
+        mouse->dragAlong ({ centre, centre.translated (0, -100), centre.translated (0, -200) });
+        outside.refresh();
+        mouse->wait (1000);
+
+        for (int i = 0; i < trov::paramCount; ++i)
+            EXPECT_EQ (processor.paramObjects[(size_t) i]->getValue(), before[(size_t) i]) << i;
+
+        EXPECT_FALSE (processor.history->isOpen());
+        EXPECT_FALSE (processor.undo());
+    }
+}

@@ -342,12 +342,9 @@ TEST_F (SlotPanelPresetTest, ARenameWhoseFileLeftTheSlotRenamesNothing)
     saveUserPreset ("B", 1);
 
     ASSERT_NE (openNameField ("Rename \"A\"..."), nullptr);
-    Mouse mouse (*window);
-    const auto grab = mouse.at (panel (1), 20.0f, 300.0f);
-    mouse.press (grab);
-    mouse.drag (grab + juce::Point<float> (-10.0f, 0.0f));
-    mouse.drag (grab + juce::Point<float> (-220.0f, 0.0f));
-    mouse.release (grab + juce::Point<float> (-220.0f, 0.0f));
+    // Slot 2 moves to the front under the open field (as an undo or the host would do it).
+    processor().moveSlot (1, 0);
+    pumpPending();
     ASSERT_EQ (processor().slotPresetNames[0], "B");
     ASSERT_NE (panel().nameEntry, nullptr);
     ASSERT_TRUE (panel().nameEntry->hasKeyboardFocus (false));
@@ -356,6 +353,27 @@ TEST_F (SlotPanelPresetTest, ARenameWhoseFileLeftTheSlotRenamesNothing)
     EXPECT_TRUE (presetFile ("A").existsAsFile());
     EXPECT_TRUE (presetFile ("B").existsAsFile());
     EXPECT_FALSE (presetFile ("Renamed").exists());
+}
+
+// A press inside the field keeps it; a press anywhere else on the board, such as the start
+// of a slot drag, closes it and renames nothing.
+TEST_F (SlotPanelPresetTest, AClickAwayClosesTheFieldUnchanged)
+{
+    saveUserPreset ("A");
+    auto* field = openNameField ("Rename \"A\"...");
+    ASSERT_NE (field, nullptr);
+    Mouse mouse (*window);
+
+    mouse.click (mouse.centreOf (*field));
+    EXPECT_NE (panel().nameEntry, nullptr);
+    EXPECT_TRUE (field->hasKeyboardFocus (false));
+
+    mouse.wait (1000);
+    mouse.press (mouse.at (panel (1), 20.0f, 300.0f));
+    EXPECT_TRUE (pumpMessagesUntil ([this] { return panel().nameEntry == nullptr; }));
+    mouse.release (mouse.at (panel (1), 20.0f, 300.0f));
+    EXPECT_TRUE (presetFile ("A").existsAsFile());
+    EXPECT_EQ (processor().slotPresetNames[0], "A");
 }
 
 // A palette change re-colours the panel and leaves an open field with its typed text.

@@ -1,6 +1,7 @@
 #include "Knob.h"
 
 #include "BoardControlTooltip.h"
+#include "BoardParameter.h"
 #include "editor/Palette.h"
 #include "processor/ParamSpecs.h"
 #include "processor/ZemblorAudioProcessor.h"
@@ -19,8 +20,6 @@ int lowestSetBit (int mask)
 
     return 0;
 }
-
-bool isParameterIndex (int index) { return index >= 0 && index < paramCount; }
 } // namespace
 
 Knob::Knob (ZemblorAudioProcessor& p, int index, const juce::String& titleText)
@@ -35,7 +34,9 @@ Knob::Knob (ZemblorAudioProcessor& p, int index, const juce::String& titleText)
     setTooltipText (boardControlTooltip (index));
     slider.getProperties().set ("colour", (int) palette::accent.getARGB());
 
-    if (p.parameters.getParameter (row.id) != nullptr)
+    // paramSpecAt clamps the index: only a knob of a parameter the processor has attaches
+    // (an index outside the table would otherwise drive the last row's parameter).
+    if (boardParameter (p, index) != nullptr && p.parameters.getParameter (row.id) != nullptr)
         attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (p.parameters, row.id, slider);
 
     slider.setDoubleClickReturnValue (true, row.defaultValue, juce::ModifierKeys::altModifier);
@@ -49,8 +50,8 @@ Knob::Knob (ZemblorAudioProcessor& p, int index, const juce::String& titleText)
 Knob::~Knob()
 {
     // The attachment opened the parameter's gesture at the drag's start; end it here, once.
-    if (dragging && isParameterIndex (parameterIndex))
-        processor->paramObjects[(size_t) parameterIndex]->endChangeGesture();
+    if (auto* parameter = boardParameter (*processor, parameterIndex); dragging && parameter != nullptr)
+        parameter->endChangeGesture();
 
     dragging = false;
     slider.onDragEnd = nullptr;
@@ -106,10 +107,12 @@ void Knob::setDefaultValue (float value)
 
 void Knob::refresh()
 {
-    if (! isParameterIndex (parameterIndex))
+    auto* parameter = boardParameter (*processor, parameterIndex);
+
+    if (parameter == nullptr)
         return;
 
-    const auto text = processor->paramObjects[(size_t) parameterIndex]->getCurrentValueAsText();
+    const auto text = parameter->getCurrentValueAsText();
     const int mask = processor->modulationSourceMask (parameterIndex);
     const float modulated = mask != 0 ? processor->modulatedNormalisedValue (parameterIndex) : -1.0f;
 
@@ -164,13 +167,15 @@ void Knob::paint (juce::Graphics& g)
 
 void Knob::paintOverChildren (juce::Graphics& g)
 {
-    if (sourceMask == 0 || modulatedValue < 0.0f || ! isParameterIndex (parameterIndex))
+    auto* parameter = boardParameter (*processor, parameterIndex);
+
+    if (sourceMask == 0 || modulatedValue < 0.0f || parameter == nullptr)
         return;
 
     const auto colour = sourceColours (lowestSetBit (sourceMask));
     const auto dial = dialGeometry();
     const float travel = dial.endAngle - dial.startAngle;
-    const float value = juce::jlimit (0.0f, 1.0f, processor->paramObjects[(size_t) parameterIndex]->getValue());
+    const float value = juce::jlimit (0.0f, 1.0f, parameter->getValue());
     const float a = dial.startAngle + travel * value;
     const float m = dial.startAngle + travel * juce::jlimit (0.0f, 1.0f, modulatedValue);
 

@@ -4,6 +4,14 @@
 
 namespace trov::ui
 {
+namespace
+{
+// The desktop's count of presses when the entry opened.
+const juce::Identifier openedAtPress { "openedAtPress" };
+
+int pressCount() { return juce::Desktop::getInstance().getMouseButtonClickCounter(); }
+} // namespace
+
 ValueEntry::ValueEntry() : juce::TextEditor ({}, 0) {}
 
 void showValueEntry (std::unique_ptr<ValueEntry>& holder,
@@ -26,6 +34,7 @@ void showValueEntry (std::unique_ptr<ValueEntry>& holder,
     entry.setColour (juce::TextEditor::focusedOutlineColourId, palette::accent);
     entry.setColour (juce::TextEditor::highlightColourId, palette::accent.withAlpha (0.35f));
 
+    entry.getProperties().set (openedAtPress, pressCount());
     entry.setText (text, false);
     entry.setPopupMenuEnabled (false);
     entry.setSelectAllWhenFocused (true);
@@ -74,5 +83,15 @@ void closeValueEntry (std::unique_ptr<ValueEntry>& holder, juce::Component& owne
         if (safeOwner != nullptr && entry != nullptr && holderAddress->get() == entry.getComponent())
             holderAddress->reset();
     });
+}
+
+bool isClickAwayFromValueEntry (const juce::Component* focused, const juce::Component* pressed)
+{
+    auto* entry = dynamic_cast<const ValueEntry*> (focused);
+
+    if (entry == nullptr || pressed == nullptr || entry == pressed || entry->isParentOf (pressed))
+        return false;
+
+    return (int) entry->getProperties()[openedAtPress] != pressCount();
 }
 } // namespace trov::ui

@@ -31,7 +31,13 @@ void showValueEntry (std::unique_ptr<ValueEntry>& holder,
 // or focus callback. Nothing happens when owner is gone by then, or when the holder has
 // been given a newer entry meanwhile.
 void closeValueEntry (std::unique_ptr<ValueEntry>& holder, juce::Component& owner);
+
+// Whether a press on pressed is a click elsewhere for the focused component: true when that
+// is an entry the press lies outside of and that an earlier press or action opened (the
+// press that opens an entry over its control must not close it again).
+bool isClickAwayFromValueEntry (const juce::Component* focused, const juce::Component* pressed);
 } // namespace trov::ui
 
 using trov::ui::closeValueEntry;
+using trov::ui::isClickAwayFromValueEntry;
 using trov::ui::showValueEntry;
