@@ -561,22 +561,24 @@ TEST_F (StateDocumentTest, HostThreadLoadsAndSavesWhileTheBoardRendersEndAsTheLa
                            }
                        });
 
-    std::atomic<int> done { 0 };
+    std::atomic<bool> lastLoadStarted { false };
     std::thread host ([&]
                       {
                           for (int i = 1; i <= loads; ++i)
                           {
+                              lastLoadStarted = i == loads;
                               load (*receiver, i % 2 == 0 ? loaded : other);
                               stateOf (*receiver);
-                              ++done;
                           }
                       });
 
-    // Meanwhile the message thread applies the handed-over loads and edits the board.
+    // Meanwhile the message thread applies the handed-over loads and edits the board. It
+    // stops editing once the last load has begun: an edit after that load was applied would
+    // rightly win over it, while one made before is undone by it.
     int edits = 0;
     testsupport::pumpMessagesUntil ([&]
                                     {
-                                        if (done.load() == loads)
+                                        if (lastLoadStarted.load())
                                             return true;
 
                                         receiver->setMacroName (2, edits % 2 == 0 ? "Edit" : "Other edit");
