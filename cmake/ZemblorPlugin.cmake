@@ -22,9 +22,9 @@ foreach(module IN LISTS ZEMBLOR_JUCE_MODULES)
 endforeach()
 
 # Our code: the editor library (when it exists) on top of the engine.
-set(_zemblor_board_libraries zemblor_engine)
+set(_zemblor_board_libraries zemblor_windowless zemblor_engine)
 if(TARGET zemblor_editor)
-    list(PREPEND _zemblor_board_libraries zemblor_editor)
+    set(_zemblor_board_libraries zemblor_editor_entry zemblor_editor zemblor_engine)
 endif()
 
 # The wrappers compile against the same JUCE configuration as the shared code.
@@ -34,6 +34,8 @@ target_link_libraries(Zemblor
 
 # The program's own application class takes the place of JUCE's default standalone one.
 target_sources(Zemblor PRIVATE
+    "${CMAKE_SOURCE_DIR}/source/standalone/DisplayWait.cpp"
+    "${CMAKE_SOURCE_DIR}/source/standalone/SavedWindowPosition.cpp"
     "${CMAKE_SOURCE_DIR}/source/standalone/StandaloneApp.cpp"
     "${CMAKE_SOURCE_DIR}/source/standalone/StandaloneEntry.cpp")
 target_include_directories(Zemblor PRIVATE "${CMAKE_SOURCE_DIR}/source")

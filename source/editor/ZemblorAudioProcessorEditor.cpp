@@ -1,5 +1,6 @@
 #include "ZemblorAudioProcessorEditor.h"
 
+#include "CustomMessageDialog.h"
 #include "Palette.h"
 #include "ParentEditor.h"
 #include "presets/Preferences.h"
@@ -36,6 +37,11 @@ ZemblorAudioProcessorEditor::~ZemblorAudioProcessorEditor()
         juce::Component::unfocusAllComponents();
 
     tooltipWindow.reset();
+
+    // Dialogs still open belong to the editor; last first, so the ones on top go first.
+    for (int i = getNumChildComponents(); --i >= 0;)
+        if (auto* dialog = dynamic_cast<CustomMessageDialog*> (getChildComponent (i)))
+            delete dialog;
 
     // Does nothing when no look was set; the children hear of the change.
     setLookAndFeel (nullptr);
@@ -88,6 +94,11 @@ void ZemblorAudioProcessorEditor::resized()
     board.uiScale = (float) getWidth() / (float) designWidth;
     content.setTransform (juce::AffineTransform::scale (board.uiScale));
     content.setBounds (0, 0, designWidth, designHeight);
+
+    // Dialogs cover the whole editor in its own pixels, unscaled.
+    for (auto* child : getChildren())
+        if (auto* dialog = dynamic_cast<CustomMessageDialog*> (child))
+            dialog->setBounds (getLocalBounds());
 }
 
 bool ZemblorAudioProcessorEditor::keyPressed (const juce::KeyPress& key)

@@ -194,5 +194,6 @@ void ParamHistory::recordIfChanged()
     undoManager.beginNewTransaction();
     undoManager.perform (new SnapshotAction (*this, std::move (before), std::move (after)));
     before = {};
+    ++stepsRecorded;
 }
 } // namespace trov

@@ -41,6 +41,10 @@ public:
 
     bool isOpen() const noexcept { return gestureDepth > 0 || transactionDepth > 0; }
 
+    // How many steps have ever been recorded; only grows (undo and redo do not lower it), so a
+    // control can tell whether anything was recorded between two moments.
+    int recordedStepCount() const noexcept { return stepsRecorded; }
+
     void parameterValueChanged (int, float) override {}
     // Counts the change gestures of the watched parameters.
     void parameterGestureChanged (int parameterIndex, bool gestureIsStarting) override;
@@ -67,6 +71,7 @@ private:
     std::vector<float> before;
     int gestureDepth = 0;
     int transactionDepth = 0;
+    int stepsRecorded = 0;
     bool applying = false;
     mutable size_t snapshotLengthHint = 0;
 

@@ -4,7 +4,6 @@
 #include "ParameterLayout.h"
 #include "ScopedRenderCount.h"
 #include "SlotParamsFrom.h"
-#include "../editor/ZemblorAudioProcessorEditor.h"
 #include "../presets/Preferences.h"
 #include "../presets/StateHandOver.h"
 
@@ -93,11 +92,6 @@ ZemblorAudioProcessor::~ZemblorAudioProcessor()
 juce::AudioProcessorParameter* ZemblorAudioProcessor::getBypassParameter() const
 {
     return paramObjects[trov::ParamIndex::bypass];
-}
-
-juce::AudioProcessorEditor* ZemblorAudioProcessor::createEditor()
-{
-    return new ZemblorAudioProcessorEditor (*this);
 }
 
 bool ZemblorAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const

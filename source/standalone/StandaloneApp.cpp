@@ -1,6 +1,10 @@
 #include "StandaloneApp.h"
 
 #include "presets/Preferences.h"
+#include "standalone/DisplayWait.h"
+#include "standalone/SavedWindowPosition.h"
+
+#include <iostream>
 
 namespace trov
 {
@@ -27,13 +31,29 @@ StandaloneApp::~StandaloneApp()
 
 void StandaloneApp::initialise (const juce::String&)
 {
+    // JUCE's window is placed on the primary display as it is built and does not allow for
+    // there being none. Nothing before this point may ask JUCE for its desktop: on Linux
+    // the first such call is JUCE's only attempt to connect to the X server.
+    if (const auto problem = waitForPrimaryDisplay (juce::RelativeTime::seconds (10)); problem.isNotEmpty())
+    {
+        std::cerr << "Zemblor cannot show its window: " << problem << "." << std::endl;
+        setApplicationReturnValue (1);
+        quit();
+        return;
+    }
+
     auto* settings = appProperties.getUserSettings();
+    const auto savedPosition = takeSavedWindowPosition (*settings);
 
     mainWindow = std::make_unique<juce::StandaloneFilterWindow> (
         getApplicationName(),
         juce::LookAndFeel::getDefaultLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId),
         settings,
         false);
+
+    if (savedPosition.has_value())
+        mainWindow->setBoundsConstrained (placeSavedWindow (mainWindow->getBounds().withPosition (*savedPosition),
+                                                            juce::Desktop::getInstance().getDisplays().displays));
 
     mainWindow->setVisible (true);
 }

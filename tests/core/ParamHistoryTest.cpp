@@ -214,6 +214,31 @@ TEST_F (ParamHistoryTest, NewChangeAfterUndoDropsTheRedoSteps)
     EXPECT_EQ (undoAll (history), 2);
 }
 
+TEST_F (ParamHistoryTest, RecordedStepCountGrowsOnlyWithRecordedSteps)
+{
+    EXPECT_EQ (history.recordedStepCount(), 0);
+
+    drag (*processor.gain, { 0.2f });
+    drag (*processor.gain, { 0.2f }); // no change: nothing recorded
+    EXPECT_EQ (history.recordedStepCount(), 1);
+
+    history.beginTransaction();
+    drag (*processor.gain, { 0.4f });
+    EXPECT_EQ (history.recordedStepCount(), 1) << "counted when the step closes";
+    history.endTransaction();
+    EXPECT_EQ (history.recordedStepCount(), 2);
+
+    // Undo and redo move through the steps without recording or forgetting any.
+    ASSERT_TRUE (history.undo());
+    ASSERT_TRUE (history.undo());
+    ASSERT_TRUE (history.redo());
+    EXPECT_EQ (history.recordedStepCount(), 2);
+
+    // A change that drops the redo steps still only adds one.
+    drag (*processor.frequency, { 0.7f });
+    EXPECT_EQ (history.recordedStepCount(), 3);
+}
+
 TEST_F (ParamHistoryTest, UndoAndRedoAreRefusedWhileAGestureOrTransactionIsOpen)
 {
     drag (*processor.gain, { 0.2f });

@@ -4,10 +4,11 @@
 #   1. started with the README's run command and no settings: it shows its window, runs on
 #      JACK and, closed with its window's close button, quits cleanly and writes
 #      "Standalone.settings" beside the preferences;
-#   2. with the input unmuted and the board's Output at -12 dB in those settings (what the
-#      Settings dialog and the board would leave there), started again: a test tone fed
-#      into its input comes back 12 dB down, so the state was restored and the signal is
-#      processed, and closing it keeps that state.
+#   2. with the input unmuted, the board's Output at -12 dB and the window moved in those
+#      settings (what the Settings dialog, the board and the user would leave there),
+#      started again: the window is where it was left, a test tone fed into its input comes
+#      back 12 dB down, so the state was restored and the signal is processed, and closing
+#      it keeps that state.
 # Usage: standalone_session.sh <source folder> <build folder> <atom holder> <screenshot folder>
 set -uo pipefail
 
@@ -23,67 +24,12 @@ if [ -z "${ZEMBLOR_SESSION_DISPLAY:-}" ]; then
     ZEMBLOR_SESSION_DISPLAY=1 exec xvfb-run -a -s "-screen 0 1920x1080x24" bash "$0" "$@"
 fi
 
-work="$(mktemp -d)"
-pids=()
-
-cleanup() {
-    for pid in "${pids[@]}"; do
-        kill "$pid" 2>/dev/null
-    done
-    wait 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*"
-    for log in "$work"/*.log; do
-        [ -f "$log" ] && { echo "--- $log"; tail -n 20 "$log"; }
-    done
-    exit 1
-}
-
-# Never the real home folder: the program keeps its settings under the user's
-# configuration folder.
-export HOME="$work/home"
-export XDG_CONFIG_HOME="$work/config"
-mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$screenshots"
+source "$tools/program_session.sh"
+mkdir -p "$screenshots"
 settings="$XDG_CONFIG_HOME/Orvo Lumet/Zemblor/Standalone.settings"
 
-# A private JACK server, so parallel runs never meet.
-export JACK_DEFAULT_SERVER="zemblor-test-$$"
-start_jack() {
-    jackd --no-realtime --name "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 256 > "$work/jackd.log" 2>&1 &
-    local jack_pid=$!
-    pids+=("$jack_pid")
-
-    for _ in $(seq 100); do
-        jack_lsp > /dev/null 2>&1 && return 0
-        kill -0 "$jack_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    jack_lsp > /dev/null 2>&1
-}
-
-if ! start_jack; then
-    # JACK lists its servers in a registry in shared memory, and a server that was killed
-    # outright stays listed; after a few of those the registry is full. When no JACK server
-    # runs on the machine at all, every entry is stale.
-    if grep -q "Too many servers" "$work/jackd.log" && ! pgrep -x jackd > /dev/null; then
-        echo "note: clearing JACK's registry of servers that are no longer running"
-        rm -f /dev/shm/jack-shm-registry
-        start_jack || fail "the JACK dummy server did not start"
-    else
-        fail "the JACK dummy server did not start"
-    fi
-fi
-
-"$atoms" > "$work/atoms.out" 2> "$work/atoms.log" &
-pids+=($!)
-for _ in $(seq 50); do
-    grep -q ready "$work/atoms.out" 2>/dev/null && break
-    sleep 0.1
-done
+start_jack
+start_window_manager_atoms
 
 program_pid=""
 window=""
@@ -110,39 +56,28 @@ screenshot() {
     timeout 20 import -window "$window" "$screenshots/$1.png" 2> /dev/null || echo "note: no screenshot $1"
 }
 
-close_program() {
-    # The close button at the right end of the window's own title bar, as a user clicks it.
-    eval "$(xdotool getwindowgeometry --shell "$window")"
-    xdotool mousemove --window "$window" $((WIDTH - 14)) 12 click 1
-
-    for _ in $(seq 200); do
-        kill -0 "$program_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -0 "$program_pid" 2>/dev/null && fail "the program did not quit when its window was closed"
-
-    wait "$program_pid"
-    local status=$?
-    [ "$status" -eq 0 ] || fail "the program exited with status $status"
-}
-
 # 1. A new user.
 [ -e "$settings" ] && fail "settings exist before the first start"
 start_program first.log
 screenshot standalone-first
-close_program
+close_program "$window" "$program_pid"
 
 [ -f "$settings" ] || fail "no settings file at $settings"
 python3 "$tools/standalone_settings.py" "$settings" has filterState || fail "the processor state was not saved"
 python3 "$tools/standalone_settings.py" "$settings" has shouldMuteInput || fail "the audio settings were not saved"
 python3 "$tools/standalone_settings.py" "$settings" check-parameter Output 0 || fail "a new board should have its Output at 0 dB"
+python3 "$tools/standalone_settings.py" "$settings" has windowX || fail "the window position was not saved"
 [ -e "$HOME/Orvo Lumet" ] && fail "settings were written into the home folder"
 
-# 2. Unmuted input, Output at -12 dB.
+# 2. Unmuted input, Output at -12 dB, the window near the top left corner.
 python3 "$tools/standalone_settings.py" "$settings" set shouldMuteInput 0 || fail "could not edit the settings"
 python3 "$tools/standalone_settings.py" "$settings" set-parameter Output -12 || fail "could not edit the state"
+python3 "$tools/standalone_settings.py" "$settings" set windowX 100 || fail "could not edit the settings"
+python3 "$tools/standalone_settings.py" "$settings" set windowY 80 || fail "could not edit the settings"
 
 start_program second.log
+eval "$(xdotool getwindowgeometry --shell "$window")"
+[ "$X,$Y" = "100,80" ] || fail "the window opened at $X,$Y, not where it was left (100,80)"
 
 jack_simple_client > "$work/source.log" 2>&1 &
 pids+=($!)
@@ -159,7 +94,7 @@ timeout 30 jack_rec -f "$work/recording.wav" -d 2 -b 16 jack_simple_client:outpu
 python3 "$tools/compare_recording.py" "$work/recording.wav" -12 1.0 || fail "the output is not the processed input"
 
 screenshot standalone-second
-close_program
+close_program "$window" "$program_pid"
 
 python3 "$tools/standalone_settings.py" "$settings" check-parameter Output -12 || fail "the restored state was not kept"
 
