@@ -561,24 +561,32 @@ TEST_F (StateDocumentTest, HostThreadLoadsAndSavesWhileTheBoardRendersEndAsTheLa
                            }
                        });
 
-    std::atomic<bool> lastLoadStarted { false };
+    // The last load waits until the message thread has stopped editing, so it is the last
+    // change the board sees however the threads are scheduled.
+    std::atomic<int> done { 0 };
+    std::atomic<bool> editingStopped { false };
     std::thread host ([&]
                       {
-                          for (int i = 1; i <= loads; ++i)
+                          for (int i = 1; i < loads; ++i)
                           {
-                              lastLoadStarted = i == loads;
                               load (*receiver, i % 2 == 0 ? loaded : other);
                               stateOf (*receiver);
+                              ++done;
                           }
+
+                          while (! editingStopped)
+                              std::this_thread::yield();
+
+                          load (*receiver, loaded);
+                          stateOf (*receiver);
+                          ++done;
                       });
 
-    // Meanwhile the message thread applies the handed-over loads and edits the board. It
-    // stops editing once the last load has begun: an edit after that load was applied would
-    // rightly win over it, while one made before is undone by it.
+    // Meanwhile the message thread applies the handed-over loads and edits the board.
     int edits = 0;
     testsupport::pumpMessagesUntil ([&]
                                     {
-                                        if (lastLoadStarted.load())
+                                        if (done.load() >= loads - 1)
                                             return true;
 
                                         receiver->setMacroName (2, edits % 2 == 0 ? "Edit" : "Other edit");
@@ -587,9 +595,11 @@ TEST_F (StateDocumentTest, HostThreadLoadsAndSavesWhileTheBoardRendersEndAsTheLa
                                         return false;
                                     },
                                     std::chrono::seconds (120));
-    host.join();
+    editingStopped = true;
 
-    EXPECT_TRUE (testsupport::pumpMessagesUntil ([&] { return receiver->macroNames == source->macroNames; }));
+    EXPECT_TRUE (testsupport::pumpMessagesUntil (
+        [&] { return done.load() == loads && receiver->macroNames == source->macroNames; }));
+    host.join();
     stop = true;
     audio.join();
 
