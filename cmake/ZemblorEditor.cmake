@@ -18,6 +18,10 @@ add_library(zemblor_editor STATIC ${ZEMBLOR_EDITOR_SOURCES})
 target_link_libraries(zemblor_editor PUBLIC zemblor_engine PRIVATE zemblor_fonts)
 target_compile_options(zemblor_editor PRIVATE -Wall -Wextra)
 set_target_properties(zemblor_editor PROPERTIES POSITION_INDEPENDENT_CODE ON)
+# The options menu names the version and links to the maker's site.
+target_compile_definitions(zemblor_editor PRIVATE
+    ZEMBLOR_VERSION="${PROJECT_VERSION}"
+    ZEMBLOR_COMPANY_WEBSITE="${ZEMBLOR_COMPANY_WEBSITE}")
 
 # The processor's createEditor, which makes this editor. An object library that programs
 # with a window link next to zemblor_editor: an object file is always linked, so the

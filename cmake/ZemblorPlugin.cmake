@@ -5,7 +5,8 @@
 juce_add_plugin(Zemblor
     PRODUCT_NAME "Zemblor"
     COMPANY_NAME "Orvo Lumet"
-    VERSION 1.0.0
+    COMPANY_WEBSITE "${ZEMBLOR_COMPANY_WEBSITE}"
+    VERSION ${PROJECT_VERSION}
     PLUGIN_MANUFACTURER_CODE Orvo
     PLUGIN_CODE Zmbr
     FORMATS VST3 Standalone

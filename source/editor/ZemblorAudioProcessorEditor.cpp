@@ -18,8 +18,7 @@ ZemblorAudioProcessorEditor::ZemblorAudioProcessorEditor (ZemblorAudioProcessor&
     content.onTimerTick = [this] { updateTooltipWindow(); };
     updateTooltipWindow();
     setWantsKeyboardFocus (true);
-    // The options menu arrives with the board view.
-    content.onOptionsMenu = [] (juce::Component&) {};
+    content.onOptionsMenu = [this] (juce::Component& at) { showOptionsMenu (at); };
 
     addAndMakeVisible (content);
     setResizable (true, true);
@@ -122,13 +121,18 @@ bool ZemblorAudioProcessorEditor::keyPressed (const juce::KeyPress& key)
 
 bool ZemblorAudioProcessorEditor::closeTopLayer()
 {
-    if (content.colourPanel.isVisible())
-    {
-        content.colourPanel.setVisible (false);
-        return true;
-    }
+    if (content.draggedSlot >= 0)
+        content.finishSlotDrag (true);
+    else if (content.colourPanel.isVisible())
+        content.hideColourPanel();
+    else if (content.detailPanel.isVisible())
+        content.detailPanel.close();
+    else if (content.overlay.isVisible())
+        content.closeAssignOverlay();
+    else
+        return false;
 
-    return false;
+    return true;
 }
 
 void ZemblorAudioProcessorEditor::stepHistory (bool redo)

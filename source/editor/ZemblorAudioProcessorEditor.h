@@ -1,8 +1,8 @@
 #pragma once
 
-#include "BoardPlaceholder.h"
 #include "MenuBarKeys.h"
 #include "SharedLook.h"
+#include "ZemblorContent.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -30,6 +30,13 @@ public:
     void updateTooltipWindow();
     void detachMenuBarKeys();
 
+    // The options menu (size, tooltips, colours, the maker's web page), built afresh from
+    // the processor and shown at a component inside this editor.
+    juce::PopupMenu buildOptionsMenu();
+    void showOptionsMenu (juce::Component& at);
+    // The maker's web site, a setting of the build.
+    static juce::String companyWebsite();
+
     void parentHierarchyChanged() override;
     void paint (juce::Graphics& g) override;
     bool keyPressed (const juce::KeyPress& key) override;
@@ -37,13 +44,13 @@ public:
 
     // Declared first so the look outlives every component.
     std::shared_ptr<trov::ui::DefaultLookAndFeelScope> lookScope;
-    BoardPlaceholder content;
+    ZemblorContent content;
     std::unique_ptr<juce::TooltipWindow> tooltipWindow;
     orvo::host::MenuBarKeys menuBarKeys;
     juce::Component::SafePointer<juce::Component> menuBarKeysTarget;
 
 private:
-    // Escape: closes the frontmost open layer; false when none is open.
+    // Escape: cancels a slot drag, else closes one open layer; false when nothing was open.
     bool closeTopLayer();
     // Ctrl+Z and Ctrl+Shift+Z.
     void stepHistory (bool redo);

@@ -4,6 +4,7 @@
 #include "catalogue/PedalDisplayName.h"
 
 #include <algorithm>
+#include <filesystem>
 
 namespace trov
 {
@@ -22,6 +23,7 @@ bool naturalLess (const juce::String& a, const juce::String& b)
 
 juce::Array<juce::File> sortedFiles (juce::Array<juce::File> files, bool (*less) (const juce::File&, const juce::File&))
 {
+    files.removeIf ([] (const juce::File& file) { return ! isRegularFile (file); });
     std::sort (files.begin(), files.end(), less);
     return files;
 }
@@ -31,6 +33,13 @@ bool isBlankOrDot (juce::juce_wchar c) noexcept
     return c == '.' || juce::CharacterFunctions::isWhitespace (c);
 }
 } // namespace
+
+bool isRegularFile (const juce::File& file)
+{
+    std::error_code error;
+    return file.getFullPathName().isNotEmpty()
+           && std::filesystem::is_regular_file (std::filesystem::path (reinterpret_cast<const char8_t*> (file.getFullPathName().toRawUTF8())), error);
+}
 
 juce::File boardPresetsFolder()
 {

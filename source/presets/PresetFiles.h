@@ -41,9 +41,14 @@ juce::File pedalPresetsFolder (int pedalId);
 bool pathLess (const juce::File& a, const juce::File& b);
 bool fileNameLess (const juce::File& a, const juce::File& b);
 
-// Every ".trovpreset" file in the folder and all its sub-folders, by pathLess.
+// True only for a regular file: a named pipe or a device answers existsAsFile too, and
+// opening one to read can block the message thread until something writes to it.
+bool isRegularFile (const juce::File& file);
+
+// Every ".trovpreset" file in the folder and all its sub-folders, by pathLess (regular
+// files only).
 juce::Array<juce::File> listBoardPresetFiles (const juce::File& folder);
-// Every ".trovpedal" file directly in the folder, by fileNameLess.
+// Every ".trovpedal" file directly in the folder, by fileNameLess (regular files only).
 juce::Array<juce::File> listPedalPresetFiles (const juce::File& folder);
 
 // A preset's name as its file shows it: the file name without its extension.

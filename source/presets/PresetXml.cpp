@@ -1,5 +1,6 @@
 #include "PresetXml.h"
 
+#include "PresetFiles.h"
 #include "StateDocument.h"
 
 #include <charconv>
@@ -9,7 +10,7 @@ namespace trov
 {
 std::unique_ptr<juce::XmlElement> readPresetXml (const juce::File& file)
 {
-    if (! file.existsAsFile() || file.getSize() > maximumPresetFileBytes)
+    if (! isRegularFile (file) || file.getSize() > maximumPresetFileBytes)
         return nullptr;
 
     juce::FileInputStream in (file);

@@ -182,6 +182,12 @@ void ZemblorAudioProcessor::applyDocumentNow (const trov::StateDocument& documen
     {
         uiScale = document.labels.uiScale;
         presetName = document.labels.presetName;
+
+        // The document names no file: the current one stays only while the loaded name is
+        // still its name, so that saving over "the current file" never writes another board
+        // into a preset of a different name.
+        if (presetFile.isNotEmpty() && juce::File (presetFile).getFileNameWithoutExtension() != presetName)
+            presetFile = {};
     }
 
     publishBoardLabels();

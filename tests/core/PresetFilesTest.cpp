@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -18,6 +19,14 @@
 #if defined(__linux__)
 #include <csignal>
 #include <sys/resource.h>
+#endif
+
+#if ! defined(_WIN32)
+#include <atomic>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 #endif
 
 using namespace trov::ParamIndex;
@@ -465,6 +474,110 @@ TEST_F (PresetFilesTest, SteppingRunsThroughTheFactoryPresetsThenTheUserFilesAnd
     ASSERT_TRUE (processor->stepBoardPreset (1, message)) << message;
     EXPECT_EQ (processor->currentFactoryPresetIndex(), 0);
 }
+
+TEST_F (PresetFilesTest, AHostLoadKeepsTheCurrentFileOnlyWhileItStillNamesTheLoadedBoard)
+{
+    ASSERT_TRUE (processor->saveBoardPresetFile (presetsFolder().getChildFile ("Live"), message)) << message;
+    const auto live = presetsFolder().getChildFile ("Live.trovpreset");
+    ASSERT_EQ (processor->presetFile, live.getFullPathName());
+
+    const auto hostStateOf = [this] (auto&& prepare)
+    {
+        ZemblorAudioProcessor other;
+        prepare (other);
+        juce::MemoryBlock state;
+        other.getStateInformation (state);
+        return state;
+    };
+
+    // The host's own copy of the same board keeps the file: "Save over" still means it.
+    const auto sameBoard = hostStateOf ([] (ZemblorAudioProcessor& p) { p.presetName = "Live"; });
+    processor->setStateInformation (sameBoard.getData(), (int) sameBoard.getSize());
+    EXPECT_EQ (processor->presetName, "Live");
+    EXPECT_EQ (processor->presetFile, live.getFullPathName());
+
+    // Another board: saving over "the current file" would write it into Live.
+    const auto bytesBefore = bytesOf (live);
+    const auto& factory = trov::factoryBoardPresets();
+    const auto gabber = std::find_if (factory.begin(), factory.end(), [] (const auto& row) { return juce::String (row.name) == "Gabber Kick"; });
+    ASSERT_NE (gabber, factory.end());
+    const auto otherBoard = hostStateOf ([&] (ZemblorAudioProcessor& p)
+                                         { ASSERT_TRUE (p.loadFactoryPreset ((int) (gabber - factory.begin()), message)) << message; });
+    processor->setStateInformation (otherBoard.getData(), (int) otherBoard.getSize());
+    EXPECT_EQ (processor->presetName, "Gabber Kick");
+    EXPECT_TRUE (processor->presetFile.isEmpty());
+    EXPECT_EQ (bytesOf (live), bytesBefore);
+}
+
+#if ! defined(_WIN32)
+// Reading a named pipe blocks until something writes to it. A watchdog opens the pipe's
+// other end should a read hang, so a regression fails the test instead of freezing it.
+class PipeWatchdog
+{
+public:
+    explicit PipeWatchdog (const juce::File& pipe)
+        : path (pipe.getFullPathName().toStdString()),
+          thread ([this]
+                  {
+                      for (int i = 0; i < 500 && ! done.load(); ++i)
+                          std::this_thread::sleep_for (std::chrono::milliseconds (10));
+                      if (done.load())
+                          return;
+                      unblocked = true;
+                      if (const int fd = ::open (path.c_str(), O_WRONLY | O_NONBLOCK); fd >= 0)
+                          ::close (fd);
+                  })
+    {
+    }
+
+    // True when a read had to be set free.
+    bool finish()
+    {
+        done = true;
+        thread.join();
+        return unblocked.load();
+    }
+
+private:
+    std::string path;
+    std::atomic<bool> done { false }, unblocked { false };
+    std::thread thread;
+};
+
+TEST_F (PresetFilesTest, NamedPipesAreNeitherListedNorRead)
+{
+    ASSERT_TRUE (processor->saveBoardPresetFile (presetsFolder().getChildFile ("Real"), message)) << message;
+    const auto boardPipe = presetsFolder().getChildFile ("pipe.trovpreset");
+    ASSERT_EQ (::mkfifo (boardPipe.getFullPathName().toRawUTF8(), 0600), 0);
+
+    const auto& model = putModel (0, "Rodent");
+    const auto pedalPipe = pedalFile (model.id, "pipe");
+    pedalPipe.getParentDirectory().createDirectory();
+    ASSERT_EQ (::mkfifo (pedalPipe.getFullPathName().toRawUTF8(), 0600), 0);
+
+    EXPECT_EQ (namesOf (ZemblorAudioProcessor::listUserBoardPresets(), presetsFolder()), juce::StringArray { "Real.trovpreset" });
+    for (const auto& entry : ZemblorAudioProcessor::listPedalPresets (model.id))
+        EXPECT_NE (entry.name, "pipe");
+
+    // Chosen directly (a file chooser, a menu built before the pipe appeared): refused at once.
+    processor->history->undoManager.clearUndoHistory();
+    const auto before = board();
+    {
+        PipeWatchdog watchdog (boardPipe);
+        EXPECT_FALSE (processor->loadBoardPresetFile (boardPipe, message));
+        EXPECT_FALSE (watchdog.finish()) << "the board preset load waited on the pipe";
+    }
+    EXPECT_EQ (message, "pipe.trovpreset is not a Zemblor preset");
+    {
+        PipeWatchdog watchdog (pedalPipe);
+        EXPECT_FALSE (processor->loadPedalPreset (0, userEntry (pedalPipe), message));
+        EXPECT_FALSE (watchdog.finish()) << "the pedal preset load waited on the pipe";
+    }
+    EXPECT_EQ (message, "pipe.trovpedal is not a preset of Rodent");
+    EXPECT_EQ (board(), before);
+    EXPECT_EQ (steps(), 0);
+}
+#endif
 
 //==============================================================================
 TEST_F (PresetFilesTest, APedalsListIsItsDefaultsItsFactoryPresetsThenTheUserFiles)

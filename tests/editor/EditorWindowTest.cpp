@@ -131,12 +131,13 @@ TEST_F (EditorWindowTest, OpensAtTheStoredScaleInARealWindow)
         EXPECT_DOUBLE_EQ (constrainer->getFixedAspectRatio(), 1278.0 / 620.0);
         EXPECT_TRUE (editor.isResizable());
 
-        // What the window shows: the header band on top, the background below it.
+        // What the window shows: the header band on top, the background below it, the morph
+        // panel's bare part.
         const auto image = editor.createComponentSnapshot (editor.getLocalBounds(), true, 1.0f);
         const float s = open.processor.uiScale;
-        EXPECT_TRUE (sameColour (image.getPixelAt (juce::roundToInt (700 * s), juce::roundToInt (25 * s)), palette::headerFill));
-        EXPECT_TRUE (sameColour (image.getPixelAt (juce::roundToInt (700 * s), juce::roundToInt (200 * s)), palette::background));
-        EXPECT_TRUE (sameColour (image.getPixelAt (juce::roundToInt (700 * s), juce::roundToInt (470 * s)), palette::panelFill));
+        EXPECT_TRUE (sameColour (image.getPixelAt (juce::roundToInt (460 * s), juce::roundToInt (25 * s)), palette::headerFill));
+        EXPECT_TRUE (sameColour (image.getPixelAt (juce::roundToInt (700 * s), juce::roundToInt (56 * s)), palette::background));
+        EXPECT_TRUE (sameColour (image.getPixelAt (juce::roundToInt (440 * s), juce::roundToInt (440 * s)), palette::panelFill));
 
         if (c.screenshot != nullptr)
             writeScreenshot (editor, c.screenshot);
@@ -430,7 +431,7 @@ TEST_F (EditorWindowTest, TwoInstancesShowTheirEditorsAtOnce)
     const auto secondShows = [&] (juce::Colour colour)
     {
         const auto image = second.editor->createComponentSnapshot (second.editor->getLocalBounds(), true, 1.0f);
-        return sameColour (image.getPixelAt (400, 150), colour);
+        return sameColour (image.getPixelAt (juce::roundToInt (700 * 0.6f), juce::roundToInt (56 * 0.6f)), colour);
     };
     editortest::pumpMessagesUntil ([&] { return secondShows (juce::Colour (0xff202838u)); });
     EXPECT_TRUE (secondShows (juce::Colour (0xff202838u)));
