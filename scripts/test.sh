@@ -14,6 +14,10 @@ cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DZEMBLOR_SANITIZE=ON -DZEMBLOR_PLUGIN=OFF -DZEMBLOR_BENCH=OFF
 cmake --build build-sanitize --parallel "$jobs"
 
+cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DZEMBLOR_TSAN=ON -DZEMBLOR_PLUGIN=OFF -DZEMBLOR_BENCH=OFF
+cmake --build build-tsan --parallel "$jobs"
+
 # Tests that open windows need a display; give them a virtual one.
 run() {
     if [ -z "${DISPLAY:-}" ]; then
@@ -23,11 +27,13 @@ run() {
     fi
 }
 
+source tests/sanitizers/options.sh
 failures=()
 rm -f build/Testing/Temporary/LastTestsFailed.log build-sanitize/Testing/Temporary/LastTestsFailed.log
 run ctest --test-dir build --output-on-failure --parallel "$jobs" || failures+=("release tests")
-ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
-    run ctest --test-dir build-sanitize --output-on-failure --parallel "$jobs" || failures+=("sanitizer tests")
+run ctest --test-dir build-sanitize --output-on-failure --parallel "$jobs" || failures+=("sanitizer tests")
+rm -f build-tsan/Testing/Temporary/LastTestsFailed.log
+run ctest --test-dir build-tsan --output-on-failure --parallel "$jobs" -E "$tsan_skipped_tests" || failures+=("thread sanitizer tests")
 # Bounded fuzzing of the host state, the chain text and the preset files (clang, libFuzzer).
 ZEMBLOR_FUZZ_JOBS="$jobs" bash scripts/fuzz.sh 45 || failures+=("fuzzers")
 # The Windows x64 build and its tests under Wine; the program started twice.
@@ -36,7 +42,7 @@ ZEMBLOR_JOBS="$jobs" bash scripts/test-windows.sh || failures+=("windows (build-
 # The last lines name what failed, so a log that only keeps its end still says it.
 if [ ${#failures[@]} -gt 0 ]; then
     echo "== failed: ${failures[*]}"
-    for tree in build build-sanitize; do
+    for tree in build build-sanitize build-tsan; do
         failed_log="$tree/Testing/Temporary/LastTestsFailed.log"
         if [ -s "$failed_log" ]; then
             echo "-- $tree:"

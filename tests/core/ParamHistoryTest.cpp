@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#if defined(__GLIBC__) && ! defined(__SANITIZE_ADDRESS__)
+#if defined(__GLIBC__) && ! defined(__SANITIZE_ADDRESS__) && ! defined(__SANITIZE_THREAD__)
 #include <malloc.h>
 #endif
 
@@ -440,7 +440,7 @@ TEST_F (ParamHistoryMemory, KeepsTheLatestStepsUpToItsLimit)
 
 TEST_F (ParamHistoryMemory, StepCostAndWorstCaseAreSmall)
 {
-#if ! defined(__GLIBC__) || defined(__SANITIZE_ADDRESS__)
+#if ! defined(__GLIBC__) || defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     GTEST_SKIP() << "heap statistics come from glibc's allocator";
 #else
     const auto heapInUse = [] { return mallinfo2().uordblks; };
