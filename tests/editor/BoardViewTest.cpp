@@ -223,7 +223,11 @@ TEST_F (BoardViewTest, AltClickStoresAnEndAndFlashesAbsoluteDisablesAssign)
     auto& b = boardOf (window);
     auto& p = window.processor;
 
+    // The flash is read before the message loop runs again: a tick of its 25 ms timer
+    // there would have faded it already.
+    mouse.pumpAfterEachEvent (false);
     mouse.click (mouse.centreOf (b.morphA), Mouse::Button::left, juce::ModifierKeys::altModifier);
+    mouse.pumpAfterEachEvent (true);
     EXPECT_TRUE (p.morphSnapshotSet[0].load());
     EXPECT_FALSE (p.morphSnapshotSet[1].load());
     EXPECT_FLOAT_EQ (b.morphA.flash, 1.0f);

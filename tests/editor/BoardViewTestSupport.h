@@ -107,6 +107,8 @@ public:
     using Button = MouseDriver::Button;
 
     void wait (int milliseconds) { driver.wait (milliseconds); }
+    // Off to see the state right after an event, before timers or posted calls run.
+    void pumpAfterEachEvent (bool pump) { driver.pumpAfterEachEvent = pump; }
     void move (juce::Point<float> p, juce::ModifierKeys keys = {}) { driver.move (p, keys); }
     void drag (juce::Point<float> p, juce::ModifierKeys keys = {}) { driver.drag (p, keys); }
     void release (juce::Point<float> p, juce::ModifierKeys keys = {}) { driver.release (p, keys); }
