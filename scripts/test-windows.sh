@@ -23,7 +23,7 @@ if [ "${1:-}" != --on-display ]; then
     c++ -std=c++17 -O1 tests/plugin/CloseWindow.cpp -lX11 -o "$tree/host-tools/close_window"
     # Always a private display: message-thread tests need one under Wine, and Wine's
     # windows must not appear on a desktop the run happens to have.
-    exec xvfb-run -a -s "-screen 0 1920x1080x24" bash "$0" --on-display
+    exec xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" bash "$0" --on-display
 fi
 
 wine_root="$PWD/$tree/wine"

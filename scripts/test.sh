@@ -18,10 +18,12 @@ cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DZEMBLOR_TSAN=ON -DZEMBLOR_PLUGIN=OFF -DZEMBLOR_BENCH=OFF
 cmake --build build-tsan --parallel "$jobs"
 
-# Tests that open windows need a display; give them a virtual one.
+# Tests that open windows need a display; give them a virtual one. -noreset: the server
+# keeps running as it is when its last client leaves between two tests; a reset then
+# drops every atom while the next test's window is being made (BadAtom).
 run() {
     if [ -z "${DISPLAY:-}" ]; then
-        xvfb-run -a -s "-screen 0 1920x1080x24" "$@"
+        xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" "$@"
     else
         "$@"
     fi
