@@ -35,14 +35,16 @@ using editortest::pumpMessages;
 using editortest::pumpMessagesUntil;
 
 // One processor with its editor in a real top-level window at the given scale, as a host
-// shows it. A fresh one per case, so that the successful undo() calls count the steps.
+// shows it: without a native frame, as hosts embed it (JUCE counts a native frame into a
+// top-level component's size limits, so a framed editor comes out smaller on Windows).
+// A fresh one per case, so that the successful undo() calls count the steps.
 struct BoardWindow
 {
     explicit BoardWindow (float scale = 1.0f)
     {
         processor.uiScale = scale;
         editor.reset (static_cast<ZemblorAudioProcessorEditor*> (processor.createEditorIfNeeded()));
-        editor->addToDesktop (juce::ComponentPeer::windowHasTitleBar | juce::ComponentPeer::windowIsResizable);
+        editor->addToDesktop (0);
         editor->setVisible (true);
         editor->toFront (true);
         pumpMessagesUntil ([this] { return editor->isShowing() && editor->getPeer() != nullptr; });

@@ -132,13 +132,19 @@ TEST_F (PresetsMenuTest, TheMenuShowsWhatIsCurrentAndTheFilesByFolder)
     for (const auto* path : { "a", "B", "Live/x", "Zed/y", "Live/Drums/x" })
         save (path);
     ASSERT_EQ (processor().presetName, "x");
+    // A nested folder is named by its relative path, with the platform's separator.
+    const auto liveDrums = juce::String ("Live") + juce::File::getSeparatorString() + "Drums";
     expected = headOfMenu (true, "x");
-    expected.insert (expected.end(), { "> Factory, by use", "> Factory, by effect", "---", "a", "B", "> Live", "> Live/Drums", "> Zed" });
+    expected.insert (expected.end(), { "> Factory, by use", "> Factory, by effect", "---", "a", "B", "> Live", "> " + liveDrums.toStdString(), "> Zed" });
     const auto menu = content().buildPresetsMenu();
     EXPECT_EQ (menuText (menu), expected);
-    EXPECT_EQ (menuText (*editortest::findMenuItem (menu, "Live")->subMenu), Lines { "x" });
-    EXPECT_EQ (menuText (*editortest::findMenuItem (menu, "Live/Drums")->subMenu), Lines { "x [x]" });
-    EXPECT_EQ (menuText (*editortest::findMenuItem (menu, "Zed")->subMenu), Lines { "y" });
+    const auto submenuText = [&menu] (const juce::String& name) {
+        const auto* item = editortest::findMenuItem (menu, name);
+        return item != nullptr && item->subMenu != nullptr ? menuText (*item->subMenu) : Lines { "(no submenu " + name.toStdString() + ")" };
+    };
+    EXPECT_EQ (submenuText ("Live"), Lines { "x" });
+    EXPECT_EQ (submenuText (liveDrums), Lines { "x [x]" });
+    EXPECT_EQ (submenuText ("Zed"), Lines { "y" });
 
     // A current file that has gone: no "Save over".
     folder().getChildFile ("Live/Drums/x.trovpreset").deleteFile();

@@ -194,12 +194,19 @@ TEST_F (SlotPanelPresetTest, LoadSaveSaveOverRenameAndDelete)
     EXPECT_TRUE (presetFile ("Gig").existsAsFile());
     EXPECT_EQ (panel().pedalPresetButton.getButtonText(), "Gig");
 
-    // Delete: into the trash of the temporary home, and the button shows "Presets".
+    // Delete: into the trash, and the button shows "Presets". On Linux the trash is the
+    // temporary home's, where the file is looked for; on Windows it is the shell's
+    // recycle bin, which the test cannot redirect, so only the file's leaving is seen.
+   #if JUCE_WINDOWS
+    ASSERT_TRUE (choose (panel().buildPresetMenu(), "Delete \"Gig\""));
+    EXPECT_FALSE (presetFile ("Gig").exists());
+   #else
     const auto trash = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (".local/share/Trash/files");
     ASSERT_TRUE (trash.createDirectory());
     ASSERT_TRUE (choose (panel().buildPresetMenu(), "Delete \"Gig\""));
     EXPECT_FALSE (presetFile ("Gig").exists());
     EXPECT_TRUE (trash.getChildFile ("Gig.trovpedal").existsAsFile());
+   #endif
     boardOf (*window).timerCallback();
     EXPECT_EQ (panel().pedalPresetButton.getButtonText(), "Presets");
     EXPECT_TRUE (messages.empty());
