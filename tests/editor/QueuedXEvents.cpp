@@ -34,25 +34,30 @@ void dispatchQueuedXEvents()
         return XEventsQueued (display, QueuedAlready) > 0;
     };
 
-    if (! queued())
-        return;
-
+    // Xlib can read the wake-up event itself into its queue during another request, which
+    // leaves the socket empty again: then another one is sent.
+    const auto wake = [display]
     {
         const juce::XWindowSystemUtilities::ScopedXLock lock;
-        XEvent wake {};
-        wake.xclient.type = ClientMessage;
-        wake.xclient.display = display;
-        wake.xclient.window = juce::juce_messageWindowHandle;
-        wake.xclient.message_type = XInternAtom (display, "ZEMBLOR_TEST_WAKE", False);
-        wake.xclient.format = 32;
-        XSendEvent (display, juce::juce_messageWindowHandle, False, NoEventMask, &wake);
+        XEvent event {};
+        event.xclient.type = ClientMessage;
+        event.xclient.display = display;
+        event.xclient.window = juce::juce_messageWindowHandle;
+        event.xclient.message_type = XInternAtom (display, "ZEMBLOR_TEST_WAKE", False);
+        event.xclient.format = 32;
+        XSendEvent (display, juce::juce_messageWindowHandle, False, NoEventMask, &event);
         XFlush (display);
-    }
+    };
 
-    // The reader empties the queue once the wake-up event reaches the socket.
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds (2);
 
     while (queued() && std::chrono::steady_clock::now() < end)
-        juce::dispatchNextMessageOnSystemQueue (true);
+    {
+        wake();
+        const auto retry = std::chrono::steady_clock::now() + std::chrono::milliseconds (20);
+
+        while (queued() && std::chrono::steady_clock::now() < retry)
+            juce::dispatchNextMessageOnSystemQueue (true);
+    }
 }
 } // namespace editortest
