@@ -34,30 +34,25 @@ void dispatchQueuedXEvents()
         return XEventsQueued (display, QueuedAlready) > 0;
     };
 
-    // Xlib can read the wake-up event itself into its queue during another request, which
-    // leaves the socket empty again: then another one is sent.
-    const auto wake = [display]
+    if (! queued())
+        return;
+
     {
         const juce::XWindowSystemUtilities::ScopedXLock lock;
-        XEvent event {};
-        event.xclient.type = ClientMessage;
-        event.xclient.display = display;
-        event.xclient.window = juce::juce_messageWindowHandle;
-        event.xclient.message_type = XInternAtom (display, "ZEMBLOR_TEST_WAKE", False);
-        event.xclient.format = 32;
-        XSendEvent (display, juce::juce_messageWindowHandle, False, NoEventMask, &event);
+        XEvent wake {};
+        wake.xclient.type = ClientMessage;
+        wake.xclient.display = display;
+        wake.xclient.window = juce::juce_messageWindowHandle;
+        wake.xclient.message_type = XInternAtom (display, "ZEMBLOR_TEST_WAKE", False);
+        wake.xclient.format = 32;
+        XSendEvent (display, juce::juce_messageWindowHandle, False, NoEventMask, &wake);
         XFlush (display);
-    };
+    }
 
+    // The reader empties the queue once the wake-up event reaches the socket.
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds (2);
 
     while (queued() && std::chrono::steady_clock::now() < end)
-    {
-        wake();
-        const auto retry = std::chrono::steady_clock::now() + std::chrono::milliseconds (20);
-
-        while (queued() && std::chrono::steady_clock::now() < retry)
-            juce::dispatchNextMessageOnSystemQueue (true);
-    }
+        juce::dispatchNextMessageOnSystemQueue (true);
 }
 } // namespace editortest
