@@ -18,6 +18,13 @@
 
 namespace boardtest
 {
+#if JUCE_LINUX || JUCE_BSD
+// Runs the X events Xlib has already read but JUCE has not seen (QueuedXEvents.cpp).
+void dispatchQueuedXEvents();
+#else
+inline void dispatchQueuedXEvents() {}
+#endif
+
 // Lets every message that is already queued run (posted calls, repaints, focus changes),
 // and those that they post in turn, without waiting for time to pass.
 inline void pumpPending()
@@ -27,7 +34,7 @@ inline void pumpPending()
         while (juce::dispatchNextMessageOnSystemQueue (true))
             ;
 
-        editortest::dispatchQueuedXEvents();
+        dispatchQueuedXEvents();
     }
 }
 
@@ -54,7 +61,7 @@ struct BoardWindow
         // it). So no component has the focus until that event has come: the editor then
         // takes it, and only then does the case begin.
         juce::Component::unfocusAllComponents();
-        pumpMessagesUntil ([this] { return editor->hasKeyboardFocus (true); }, std::chrono::seconds (2));
+        pumpMessagesUntil ([this] { dispatchQueuedXEvents(); return editor->hasKeyboardFocus (true); }, std::chrono::seconds (2));
         editor->grabKeyboardFocus();
 
         // The mouse is shared by the whole process: a case that closed its window with a

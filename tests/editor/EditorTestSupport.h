@@ -64,24 +64,11 @@ protected:
     }
 };
 
-#if JUCE_LINUX || JUCE_BSD
-// Runs the X events Xlib has already read but JUCE has not seen (QueuedXEvents.cpp).
-void dispatchQueuedXEvents();
-#else
-inline void dispatchQueuedXEvents() {}
-#endif
-
 // Lets queued messages run (asynchronous change messages, repaints, timers).
 inline void pumpMessages (int milliseconds = 50)
 {
     testsupport::pumpMessagesFor (std::chrono::milliseconds (milliseconds));
-    dispatchQueuedXEvents();
 }
 
-// Runs queued messages, the window system's included, until done() holds or the limit passes.
-template <typename Condition>
-bool pumpMessagesUntil (Condition&& done, std::chrono::milliseconds limit = std::chrono::seconds (10))
-{
-    return testsupport::pumpMessagesUntil ([&] { dispatchQueuedXEvents(); return done(); }, limit);
-}
+using testsupport::pumpMessagesUntil;
 } // namespace editortest

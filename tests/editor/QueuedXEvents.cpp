@@ -18,7 +18,7 @@ namespace juce
 extern ::Window juce_messageWindowHandle;
 }
 
-namespace editortest
+namespace boardtest
 {
 void dispatchQueuedXEvents()
 {
@@ -55,4 +55,4 @@ void dispatchQueuedXEvents()
     while (queued() && std::chrono::steady_clock::now() < end)
         juce::dispatchNextMessageOnSystemQueue (true);
 }
-} // namespace editortest
+} // namespace boardtest
