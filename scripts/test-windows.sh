@@ -51,9 +51,6 @@ excluded=(
     KnobTest.EscapeOrAClickElsewhereClosesTheEntryUnchanged
     # The second click on a macro's "+" leaves the overlay open under Wine; not yet understood.
     BoardLayersTest.TheOverlayCoversEveryAssignableControlOfTheBoard
-    # The press on the middle of the track sets 0 instead of 0.5 at scales 0.6 and 1.6
-    # under Wine (scale 1 passes); not yet understood.
-    LineSliderTest.TheTrackMapsTheSameAtEveryScale
 )
 exclude_regex="^($(IFS='|'; echo "${excluded[*]//./\\.}"))\$"
 
