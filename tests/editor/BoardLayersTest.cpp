@@ -149,7 +149,7 @@ TEST_F (BoardLayersTest, APageRebuiltUnderARangeDragEndsTheDragAndKeepsItsDepths
     content().toggleAssignOverlay (3);
     nextTick();
 
-    MouseDriver mouse (*window);
+    Mouse mouse (*window);
     auto& drive = content().detailPanel.knobs[0]->slider;
     const auto centre = mouse.at (drive, drive.getLocalBounds().getCentre().toFloat());
     mouse.press (centre);
