@@ -45,15 +45,10 @@ wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /
 
 # Tests left out of the Windows run, one reason each; they run in the Linux run.
 excluded=(
-    # Under Wine on a display without a window manager the test window never takes the
-    # keyboard focus, so a press elsewhere does not move the focus off the value entry.
-    # On Windows a click activates the window it lands in.
+    # Under Wine on a display without a window manager the test window mostly does not
+    # take the keyboard focus, so a press elsewhere does not move the focus off the value
+    # entry (it passes now and then). On Windows a click activates the window it lands in.
     KnobTest.EscapeOrAClickElsewhereClosesTheEntryUnchanged
-    # The second click on a macro's "+" leaves the overlay open under Wine; not yet understood.
-    BoardLayersTest.TheOverlayCoversEveryAssignableControlOfTheBoard
-    # The press on the middle of the track sets 0 instead of 0.5 at scales 0.6 and 1.6
-    # under Wine (scale 1 passes); not yet understood.
-    LineSliderTest.TheTrackMapsTheSameAtEveryScale
 )
 exclude_regex="^($(IFS='|'; echo "${excluded[*]//./\\.}"))\$"
 

@@ -2,6 +2,7 @@
 // their buttons, the overlay over the page, targets that change under a drag, and Escape.
 
 #include "BoardTestHarness.h"
+#include "BoardViewTestSupport.h"
 
 #include "editor/ZemblorContent.h"
 #include "presets/ChainText.h"
@@ -76,7 +77,9 @@ TEST_F (BoardLayersTest, TheOverlayCoversEveryAssignableControlOfTheBoard)
     processor().setMacroName (1, "Wobble");
     nextTick();
 
-    MouseDriver mouse (*window);
+    // Presses under the system pointer: a button that JUCE finds away from it on release
+    // takes no click.
+    Mouse mouse (*window);
     auto& plus = *content().macroAssignButtons[1];
     mouse.click (mouse.at (plus, 9, 9));
     ASSERT_TRUE (content().overlay.isVisible());
@@ -146,7 +149,7 @@ TEST_F (BoardLayersTest, APageRebuiltUnderARangeDragEndsTheDragAndKeepsItsDepths
     content().toggleAssignOverlay (3);
     nextTick();
 
-    MouseDriver mouse (*window);
+    Mouse mouse (*window);
     auto& drive = content().detailPanel.knobs[0]->slider;
     const auto centre = mouse.at (drive, drive.getLocalBounds().getCentre().toFloat());
     mouse.press (centre);

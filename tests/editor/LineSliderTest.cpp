@@ -1,3 +1,4 @@
+#include "BoardViewTestSupport.h"
 #include "PlacedControlTest.h"
 
 #include "editor/Palette.h"
@@ -244,9 +245,13 @@ TEST_F (LineSliderTest, TheTrackMapsTheSameAtEveryScale)
         keys = std::make_unique<KeyDriver> (*window);
         placeMix();
 
+        // JUCE reads the system pointer on the way (see placeUnderSystemPointer): the press
+        // point is put under it, whatever the window's size at this scale.
+        ASSERT_TRUE (placeUnderSystemPointer (*window, at (86, 8)));
         mouse->click (at (86, 8));
         EXPECT_EQ (normalised (mix), 0.5f);
         mouse->wait (1000);
+        ASSERT_TRUE (placeUnderSystemPointer (*window, at (46, 8)));
         mouse->doubleClick (at (46, 8));
         EXPECT_FLOAT_EQ (raw (mix), 1.0f);
         EXPECT_EQ (window->undoAll(), 2);
