@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs the whole test suite: the release build (plug-in, program,
-# tests, benchmark) and then the sanitizer build of the library and its tests.
+# tests, benchmark), the AddressSanitizer and ThreadSanitizer builds of the library and its
+# tests, the fuzzers, and the Windows build with its tests under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
