@@ -2,6 +2,7 @@
 // window. The Music folder is the test run's temporary one (TestMusicFolder.cpp).
 
 #include "BoardTestHarness.h"
+#include "BoardViewTestSupport.h"
 #include "MenuText.h"
 
 #include "editor/CustomMessageDialog.h"
@@ -275,7 +276,9 @@ TEST_F (PresetsMenuTest, ThePresetsButtonClosesItsOpenMenuWithoutOpeningItAgain)
 
 TEST_F (PresetsMenuTest, SteppingRunsThroughTheFactoryPresetsAndTheFiles)
 {
-    MouseDriver mouse (*window);
+    // Each press under the system pointer: a button held while the board moves a component
+    // gets a made-up drag, which asks the system whether the pointer is still over it.
+    Mouse mouse (*window);
     const auto previous = mouse.at (content().prevPresetButton, 12, 14);
     const auto next = mouse.at (content().nextPresetButton, 12, 14);
 
