@@ -50,7 +50,18 @@ excluded=(
     # entry (it passes now and then). On Windows a click activates the window it lands in.
     KnobTest.EscapeOrAClickElsewhereClosesTheEntryUnchanged
 )
-exclude_regex="^($(IFS='|'; echo "${excluded[*]//./\\.}"))\$"
+# The board's window tests (controls, slot panels, board view, menus, details page and
+# overlay, driven through the window's peer): under Wine on a display without a window
+# manager each waits out focus and pointer events that never come, 10 to 35 s a test, so
+# the suites would take about an hour; they run in the three Linux trees. The window tests
+# that came before them (the editor window, look, palette, colour panel) still run here.
+board_window_suites=(
+    AssignOverlayTest BoardLayersTest BoardRefreshTest BoardViewTest ControlScreenshotsTest
+    DetailPanelTest DialogTest KnobTest LineSliderTest ModulationMenusTest MorphStripTest
+    OptionsMenuTest PresetChooserDialogTest PresetsMenuTest RangeSliderTest SlotDragTest
+    SlotPanelPresetTest SlotPanelTest SwitchesTest
+)
+exclude_regex="^(($(IFS='|'; echo "${excluded[*]//./\\.}"))|($(IFS='|'; echo "${board_window_suites[*]}"))\\..*)\$"
 
 failures=()
 rm -f "$tree/Testing/Temporary/LastTestsFailed.log"
