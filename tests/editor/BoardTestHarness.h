@@ -304,41 +304,13 @@ ComponentType* findChild (juce::Component& parent)
 
 // A snapshot of the component at its own size, written as name.png to the screenshot folder
 // of the build, where a person looks at it.
-inline juce::Image writeScreenshot (juce::Component& component, const juce::String& name, float scale = 1.0f)
-{
-    const auto image = component.createComponentSnapshot (component.getLocalBounds(), true, scale);
-    const auto folder = juce::File (ZEMBLOR_SCREENSHOT_FOLDER);
-    EXPECT_TRUE (folder.createDirectory());
-    const auto file = folder.getChildFile (name + ".png");
-    file.deleteFile();
-
-    juce::FileOutputStream out (file);
-    EXPECT_TRUE (out.openedOk());
-    EXPECT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
-    return image;
-}
-
-// Colours equal within a few steps per channel (antialiasing and alpha rounding).
-inline bool closeColour (juce::Colour a, juce::Colour b, int tolerance = 3)
-{
-    return std::abs (a.getRed() - b.getRed()) <= tolerance && std::abs (a.getGreen() - b.getGreen()) <= tolerance
-        && std::abs (a.getBlue() - b.getBlue()) <= tolerance;
-}
+using editortest::closeColour;
+using editortest::writeScreenshot;
 
 // The fixture of every board-component test: clean preferences and a display.
-class BoardTest : public editortest::CleanPreferences
+class BoardTest : public editortest::WindowTest
 {
 protected:
-    void SetUp() override
-    {
-       #if JUCE_LINUX || JUCE_BSD
-        // Real windows need an X display; the test command gives them a virtual one.
-        if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
-            GTEST_SKIP() << "needs an X display (scripts/test.sh runs these under xvfb-run)";
-       #endif
-        CleanPreferences::SetUp();
-    }
-
     void TearDown() override
     {
         juce::ModifierKeys::currentModifiers = {};

@@ -64,6 +64,43 @@ protected:
     }
 };
 
+// The fixture of every test that opens a real window: clean preferences and a display.
+class WindowTest : public CleanPreferences
+{
+protected:
+    void SetUp() override
+    {
+       #if JUCE_LINUX || JUCE_BSD
+        // Real windows and menus need an X display; the test command gives them a virtual one.
+        if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
+            GTEST_SKIP() << "needs an X display (scripts/test.sh runs these under xvfb-run)";
+       #endif
+        CleanPreferences::SetUp();
+    }
+};
+
+// Writes a snapshot of the component to the run's screenshot folder and returns it.
+inline juce::Image writeScreenshot (juce::Component& component, const juce::String& name, float scale = 1.0f)
+{
+    const auto image = component.createComponentSnapshot (component.getLocalBounds(), true, scale);
+    const auto folder = juce::File (ZEMBLOR_SCREENSHOT_FOLDER);
+    EXPECT_TRUE (folder.createDirectory());
+    const auto file = folder.getChildFile (name + ".png");
+    file.deleteFile();
+
+    juce::FileOutputStream out (file);
+    EXPECT_TRUE (out.openedOk());
+    EXPECT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
+    return image;
+}
+
+// Colours equal within a few steps per channel (antialiasing and alpha rounding).
+inline bool closeColour (juce::Colour a, juce::Colour b, int tolerance = 3)
+{
+    return std::abs (a.getRed() - b.getRed()) <= tolerance && std::abs (a.getGreen() - b.getGreen()) <= tolerance
+        && std::abs (a.getBlue() - b.getBlue()) <= tolerance;
+}
+
 // Lets queued messages run (asynchronous change messages, repaints, timers).
 inline void pumpMessages (int milliseconds = 50)
 {

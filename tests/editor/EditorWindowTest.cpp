@@ -42,44 +42,18 @@ struct OpenEditor
     std::unique_ptr<ZemblorAudioProcessorEditor> editor;
 };
 
-class EditorWindowTest : public editortest::CleanPreferences
+class EditorWindowTest : public editortest::WindowTest
 {
 protected:
-    void SetUp() override
-    {
-       #if JUCE_LINUX || JUCE_BSD
-        // Real windows and menus need an X display; the test command gives them a virtual one.
-        if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
-            GTEST_SKIP() << "needs an X display (scripts/test.sh runs these under xvfb-run)";
-       #endif
-        CleanPreferences::SetUp();
-    }
-
     void TearDown() override
     {
         trov::tooltipsEnabled = true;
         CleanPreferences::TearDown();
     }
-
-    static void writeScreenshot (juce::Component& component, const juce::String& name)
-    {
-        const auto folder = juce::File (ZEMBLOR_SCREENSHOT_FOLDER);
-        ASSERT_TRUE (folder.createDirectory());
-        const auto file = folder.getChildFile (name + ".png");
-        file.deleteFile();
-
-        const auto image = component.createComponentSnapshot (component.getLocalBounds(), true, 1.0f);
-        juce::FileOutputStream out (file);
-        ASSERT_TRUE (out.openedOk());
-        ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
-    }
 };
 
-bool sameColour (juce::Colour a, juce::Colour b, int tolerance = 3)
-{
-    return std::abs (a.getRed() - b.getRed()) <= tolerance && std::abs (a.getGreen() - b.getGreen()) <= tolerance
-        && std::abs (a.getBlue() - b.getBlue()) <= tolerance;
-}
+using editortest::closeColour;
+using editortest::writeScreenshot;
 } // namespace
 
 TEST_F (EditorWindowTest, OpensAtTheStoredScaleInARealWindow)
@@ -138,9 +112,9 @@ TEST_F (EditorWindowTest, OpensAtTheStoredScaleInARealWindow)
         // panel's bare part.
         const auto image = editor.createComponentSnapshot (editor.getLocalBounds(), true, 1.0f);
         const float s = open.processor.uiScale;
-        EXPECT_TRUE (sameColour (image.getPixelAt (juce::roundToInt (460 * s), juce::roundToInt (25 * s)), palette::headerFill));
-        EXPECT_TRUE (sameColour (image.getPixelAt (juce::roundToInt (700 * s), juce::roundToInt (56 * s)), palette::background));
-        EXPECT_TRUE (sameColour (image.getPixelAt (juce::roundToInt (440 * s), juce::roundToInt (440 * s)), palette::panelFill));
+        EXPECT_TRUE (closeColour (image.getPixelAt (juce::roundToInt (460 * s), juce::roundToInt (25 * s)), palette::headerFill));
+        EXPECT_TRUE (closeColour (image.getPixelAt (juce::roundToInt (700 * s), juce::roundToInt (56 * s)), palette::background));
+        EXPECT_TRUE (closeColour (image.getPixelAt (juce::roundToInt (440 * s), juce::roundToInt (440 * s)), palette::panelFill));
 
         if (c.screenshot != nullptr)
             writeScreenshot (editor, c.screenshot);
@@ -183,7 +157,7 @@ TEST_F (EditorWindowTest, TheColourPanelDrawsInTheLookAndEscapeClosesIt)
     writeScreenshot (editor, "editor-100-colours");
 
     const auto image = editor.createComponentSnapshot (editor.getLocalBounds(), true, 1.0f);
-    EXPECT_TRUE (sameColour (image.getPixelAt (339 + 100, 70 + 250), palette::controlFill)); // the panel's body
+    EXPECT_TRUE (closeColour (image.getPixelAt (339 + 100, 70 + 250), palette::controlFill)); // the panel's body
 
     // Escape with a modifier is not ours; plain Escape hides the panel, then passes on.
     EXPECT_FALSE (editor.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey, juce::ModifierKeys::shiftModifier, 0)));
@@ -434,7 +408,7 @@ TEST_F (EditorWindowTest, TwoInstancesShowTheirEditorsAtOnce)
     const auto secondShows = [&] (juce::Colour colour)
     {
         const auto image = second.editor->createComponentSnapshot (second.editor->getLocalBounds(), true, 1.0f);
-        return sameColour (image.getPixelAt (juce::roundToInt (700 * 0.6f), juce::roundToInt (56 * 0.6f)), colour);
+        return closeColour (image.getPixelAt (juce::roundToInt (700 * 0.6f), juce::roundToInt (56 * 0.6f)), colour);
     };
     editortest::pumpMessagesUntil ([&] { return secondShows (juce::Colour (0xff202838u)); });
     EXPECT_TRUE (secondShows (juce::Colour (0xff202838u)));
