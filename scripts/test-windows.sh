@@ -42,26 +42,9 @@ trap 'wineserver -k || true' EXIT
 wine wineboot -i >/dev/null 2>&1
 # A crash prints its backtrace to the log instead of waiting on a dialog.
 wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
-
-# Tests left out of the Windows run, one reason each; they run in the Linux run.
-excluded=(
-    # Under Wine on a display without a window manager the test window mostly does not
-    # take the keyboard focus, so a press elsewhere does not move the focus off the value
-    # entry (it passes now and then). On Windows a click activates the window it lands in.
-    KnobTest.EscapeOrAClickElsewhereClosesTheEntryUnchanged
-)
-# The board's window tests (controls, slot panels, board view, menus, details page and
-# overlay, driven through the window's peer): under Wine on a display without a window
-# manager each waits out focus and pointer events that never come, 10 to 35 s a test, so
-# the suites would take about an hour; they run in the three Linux trees. The window tests
-# that came before them (the editor window, look, palette, colour panel) still run here.
-board_window_suites=(
-    AssignOverlayTest BoardLayersTest BoardRefreshTest BoardViewTest ControlScreenshotsTest
-    DetailPanelTest DialogTest KnobTest LineSliderTest ModulationMenusTest MorphStripTest
-    OptionsMenuTest PresetChooserDialogTest PresetsMenuTest RangeSliderTest SlotDragTest
-    SlotPanelPresetTest SlotPanelTest SwitchesTest
-)
-exclude_regex="^(($(IFS='|'; echo "${excluded[*]//./\\.}"))|($(IFS='|'; echo "${board_window_suites[*]}"))\\..*)\$"
+# The display has no window manager: Wine then places, activates and focuses its windows
+# itself, as Windows does, instead of waiting up to 2 s on each for a manager's reply.
+wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
 
 failures=()
 rm -f "$tree/Testing/Temporary/LastTestsFailed.log"
@@ -69,7 +52,7 @@ rm -f "$tree/Testing/Temporary/LastTestsFailed.log"
 # process shutdown), until CTest's timeout. A timed-out test runs once more;
 # a failed one never does.
 ctest --test-dir "$tree" --output-on-failure --parallel "$jobs" --timeout 120 --repeat after-timeout:2 \
-    -E "$exclude_regex" || failures+=("windows tests")
+    || failures+=("windows tests")
 
 program="$tree/Zemblor_artefacts/Release/Standalone/Zemblor.exe"
 

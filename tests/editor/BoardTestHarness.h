@@ -56,12 +56,17 @@ struct BoardWindow
         editor->toFront (true);
         pumpMessagesUntil ([this] { return editor->isShowing() && editor->getPeer() != nullptr; });
 
+       #if JUCE_LINUX || JUCE_BSD
         // When the window's first focus event arrives, JUCE gives the keyboard focus to the
         // editor again, taking it from a field a case may have opened by then (which closes
         // it). So no component has the focus until that event has come: the editor then
         // takes it, and only then does the case begin.
         juce::Component::unfocusAllComponents();
         pumpMessagesUntil ([this] { dispatchQueuedXEvents(); return editor->hasKeyboardFocus (true); }, std::chrono::seconds (2));
+       #else
+        // Windows activates the window and sends its focus while toFront runs.
+        pumpMessagesUntil ([this] { return peer().isFocused(); }, std::chrono::seconds (2));
+       #endif
         editor->grabKeyboardFocus();
 
         // The mouse is shared by the whole process: a case that closed its window with a

@@ -77,6 +77,32 @@ inline bool choose (const juce::PopupMenu& menu, const juce::String& text)
     return true;
 }
 
+#if JUCE_WINDOWS
+// Windows follows a window that moved under the pointer with mouse moves of its own, at the
+// pointer, a little later (under Wine, as the X server's replies come in). Arriving during a
+// drag, such a move would take the drag back to the pointer, so the tests let them come
+// before a press: until no mouse event has come for a while.
+inline void awaitNativeMovesOfAMovedWindow()
+{
+    struct EventClock : juce::MouseListener
+    {
+        void mouseMove (const juce::MouseEvent&) override { last = juce::Time::getMillisecondCounter(); }
+        void mouseEnter (const juce::MouseEvent&) override { last = juce::Time::getMillisecondCounter(); }
+        void mouseExit (const juce::MouseEvent&) override { last = juce::Time::getMillisecondCounter(); }
+        juce::uint32 last = juce::Time::getMillisecondCounter();
+    } clock;
+
+    constexpr juce::uint32 quietMilliseconds = 150;
+    juce::Desktop::getInstance().addGlobalMouseListener (&clock);
+    pumpMessagesUntil ([&] { return juce::Time::getMillisecondCounter() > clock.last + quietMilliseconds; },
+                       std::chrono::seconds (2));
+    juce::Desktop::getInstance().removeGlobalMouseListener (&clock);
+}
+#else
+// The X11 peer makes no mouse move of a window moving under a pointer at rest.
+inline void awaitNativeMovesOfAMovedWindow() {}
+#endif
+
 // JUCE asks the system where the pointer is when it decides whether a held button is still
 // under the mouse (on every drag, also on the moves JUCE makes up when a component under
 // the mouse changes). The tests move their window, not the pointer (which the test
@@ -87,14 +113,19 @@ inline bool placeUnderSystemPointer (BoardWindow& window, juce::Point<float> boa
     auto& editor = *window.editor;
     const auto pointer = juce::Desktop::getMousePosition();
     const auto point = [&] { return editor.localPointToGlobal (editor.getLocalPoint (&window.board(), boardPoint)).roundToInt(); };
+    const bool moves = point() != pointer;
 
-    if (point() != pointer)
+    if (moves)
         editor.setTopLeftPosition (editor.getScreenPosition() + (pointer - point()));
 
     const bool placed = pumpMessagesUntil (
         [&] { return point() == pointer && editor.getPeer()->getBounds().getPosition() == editor.getScreenPosition(); },
         std::chrono::seconds (2));
     pumpPending();
+
+    if (moves)
+        awaitNativeMovesOfAMovedWindow();
+
     return placed;
 }
 
