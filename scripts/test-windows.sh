@@ -55,6 +55,12 @@ ctest --test-dir "$tree" --output-on-failure --parallel "$jobs" --timeout 120 --
     || failures+=("windows tests")
 
 program="$tree/Zemblor_artefacts/Release/Standalone/Zemblor.exe"
+# Without address-space randomisation where the system allows it, as the toolchain runs
+# the tests: Wine now and then fails to start a process otherwise.
+wine_command=("$(command -v wine)")
+if setarch "$(uname -m)" -R true 2>/dev/null; then
+    wine_command=("$(command -v setarch)" "$(uname -m)" -R "${wine_command[@]}")
+fi
 
 # Starts the program, waits for its window, closes it as a window manager's close button
 # does and waits for it to end cleanly. 0 when it did; 2 when it crashed before its window
@@ -62,7 +68,7 @@ program="$tree/Zemblor_artefacts/Release/Standalone/Zemblor.exe"
 # program's exit status as 0, so its crash report in the log decides).
 start_program() {
     local log="$wine_root/program-$1.log" status=0
-    "$closer" Zemblor 90 "$(command -v wine)" "$program" >"$log" 2>&1 || status=$?
+    "$closer" Zemblor 90 "${wine_command[@]}" "$program" >"$log" 2>&1 || status=$?
     if [ "$status" = 0 ] && ! grep -q '^wine: Unhandled' "$log"; then
         echo "The program showed its window and quit (start $1)."
         return 0

@@ -31,6 +31,18 @@ foreach(kind EXE SHARED MODULE)
 endforeach()
 
 find_program(ZEMBLOR_WINE wine)
+find_program(ZEMBLOR_SETARCH setarch)
 if(ZEMBLOR_WINE)
     set(CMAKE_CROSSCOMPILING_EMULATOR "${ZEMBLOR_WINE}")
+
+    # Wine 8 fails about one process start in a thousand ("failed to map the shared user
+    # data") when address-space randomisation has put something where Windows' shared page
+    # must go. Test processes started without randomisation get the same layout every time.
+    if(ZEMBLOR_SETARCH)
+        execute_process(COMMAND "${ZEMBLOR_SETARCH}" "${CMAKE_HOST_SYSTEM_PROCESSOR}" -R true
+                        RESULT_VARIABLE _zemblor_fixed_layout OUTPUT_QUIET ERROR_QUIET)
+        if(_zemblor_fixed_layout EQUAL 0)
+            set(CMAKE_CROSSCOMPILING_EMULATOR "${ZEMBLOR_SETARCH};${CMAKE_HOST_SYSTEM_PROCESSOR};-R;${ZEMBLOR_WINE}")
+        endif()
+    endif()
 endif()
