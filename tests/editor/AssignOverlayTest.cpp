@@ -18,16 +18,15 @@ namespace
 {
 constexpr int macro2 = 2;
 
-class AssignOverlayTest : public BoardTest
+class AssignOverlayTest : public BoardWindowTest
 {
 protected:
     void SetUp() override
     {
-        BoardTest::SetUp();
+        BoardWindowTest::SetUp();
         if (IsSkipped())
             return;
 
-        window = std::make_unique<BoardWindow>();
         auto& p = window->processor;
         knob = std::make_unique<trov::ui::Knob> (p, input, "Input");
         line = std::make_unique<trov::ui::LineSlider> (p, slotParam (0, slotMix), "MIX");
@@ -57,8 +56,7 @@ protected:
         knob.reset();
         line.reset();
         band.reset();
-        window.reset();
-        BoardTest::TearDown();
+        BoardWindowTest::TearDown();
     }
 
     void refreshControls()
@@ -76,7 +74,6 @@ protected:
     }
 
     float depth (int param, int source = macro2) const { return window->processor.getDepth (source, param); }
-    int steps() const { return window->processor.history->recordedStepCount(); }
 
     // A board point on a track at position t (0..1).
     juce::Point<float> onTrack (MouseDriver& mouse, juce::Component& slider, float t) const
@@ -90,7 +87,6 @@ protected:
         return mouse.at (*knob, dial.centreX, dial.centreY);
     }
 
-    std::unique_ptr<BoardWindow> window;
     std::unique_ptr<trov::ui::Knob> knob;
     std::unique_ptr<trov::ui::LineSlider> line;
     std::unique_ptr<trov::ui::RangeSlider> band;

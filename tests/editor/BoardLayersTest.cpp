@@ -14,27 +14,9 @@ using Target = trov::ui::AssignOverlay::Target;
 
 namespace
 {
-class BoardLayersTest : public BoardTest
+class BoardLayersTest : public BoardWindowTest
 {
 protected:
-    void SetUp() override
-    {
-        BoardTest::SetUp();
-        if (IsSkipped())
-            return;
-        window = std::make_unique<BoardWindow>();
-    }
-
-    void TearDown() override
-    {
-        window.reset();
-        pumpPending();
-        BoardTest::TearDown();
-    }
-
-    ZemblorContent& content() { return window->editor->content; }
-    ZemblorAudioProcessor& processor() { return window->processor; }
-
     void putModel (int slot, const char* name)
     {
         const auto* info = trov::findPedalByName (name);
@@ -61,8 +43,6 @@ protected:
             params.push_back (t.param);
         return params;
     }
-
-    std::unique_ptr<BoardWindow> window;
 };
 } // namespace
 

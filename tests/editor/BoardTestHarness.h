@@ -323,4 +323,31 @@ protected:
         CleanPreferences::TearDown();
     }
 };
+
+// A board test with a fresh window for each case. Fixtures that put components of their
+// own on the board delete them before calling this TearDown.
+class BoardWindowTest : public BoardTest
+{
+protected:
+    void SetUp() override
+    {
+        BoardTest::SetUp();
+
+        if (! IsSkipped())
+            window = std::make_unique<BoardWindow>();
+    }
+
+    void TearDown() override
+    {
+        juce::PopupMenu::dismissAllActiveMenus();
+        window = nullptr;
+        BoardTest::TearDown();
+    }
+
+    ZemblorContent& content() { return window->editor->content; }
+    ZemblorAudioProcessor& processor() { return window->processor; }
+    int steps() const { return window->processor.history->recordedStepCount(); }
+
+    std::unique_ptr<BoardWindow> window;
+};
 } // namespace boardtest

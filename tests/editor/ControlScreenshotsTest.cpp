@@ -57,24 +57,8 @@ private:
     juce::Graphics g;
 };
 
-class ControlScreenshotsTest : public BoardTest
+class ControlScreenshotsTest : public BoardWindowTest
 {
-protected:
-    void SetUp() override
-    {
-        BoardTest::SetUp();
-
-        if (! IsSkipped())
-            window = std::make_unique<BoardWindow>();
-    }
-
-    void TearDown() override
-    {
-        window = nullptr;
-        BoardTest::TearDown();
-    }
-
-    std::unique_ptr<BoardWindow> window;
 };
 } // namespace
 

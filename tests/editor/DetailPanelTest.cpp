@@ -18,15 +18,14 @@ using namespace trov::ParamIndex;
 
 namespace
 {
-class DetailPanelTest : public BoardTest
+class DetailPanelTest : public BoardWindowTest
 {
 protected:
     void SetUp() override
     {
-        BoardTest::SetUp();
+        BoardWindowTest::SetUp();
         if (IsSkipped())
             return;
-        window = std::make_unique<BoardWindow>();
         panel = std::make_unique<trov::ui::DetailPanel> (window->processor);
         window->place (*panel, { 0, 50, 1278, 570 });
     }
@@ -34,8 +33,7 @@ protected:
     void TearDown() override
     {
         panel.reset();
-        window.reset();
-        BoardTest::TearDown();
+        BoardWindowTest::TearDown();
     }
 
     const PedalInfo& putModel (int slot, const char* name)
@@ -51,7 +49,6 @@ protected:
         return window->board().getLocalArea (component.getParentComponent(), component.getBounds());
     }
 
-    std::unique_ptr<BoardWindow> window;
     std::unique_ptr<trov::ui::DetailPanel> panel;
 };
 } // namespace

@@ -16,11 +16,10 @@ const juce::Rectangle<int> inputBounds { 40, 524, 60, 84 };
 const juce::Rectangle<int> macroBounds { 492, 430, 60, 84 };
 const juce::Rectangle<int> driveBounds = juce::Rectangle<int> (4, 78, 60, 84) + BoardWindow::slotOrigin;
 
-class KnobTest : public BoardTest
+class KnobTest : public BoardWindowTest
 {
 protected:
     float raw (int index) { return window->processor.rawValues[(size_t) index]->load(); }
-    int steps() { return window->processor.history->recordedStepCount(); }
 
     Knob& placeKnob (int index, const juce::String& title, juce::Rectangle<int> bounds)
     {
@@ -34,12 +33,11 @@ protected:
 
     void SetUp() override
     {
-        BoardTest::SetUp();
+        BoardWindowTest::SetUp();
 
         if (IsSkipped())
             return;
 
-        window = std::make_unique<BoardWindow>();
         mouse = std::make_unique<MouseDriver> (*window);
     }
 
@@ -47,11 +45,9 @@ protected:
     {
         knob = nullptr;
         mouse = nullptr;
-        window = nullptr;
-        BoardTest::TearDown();
+        BoardWindowTest::TearDown();
     }
 
-    std::unique_ptr<BoardWindow> window;
     std::unique_ptr<MouseDriver> mouse;
     std::unique_ptr<Knob> knob;
 };

@@ -15,30 +15,8 @@ using Lines = std::vector<std::string>;
 
 namespace
 {
-class ModulationMenusTest : public BoardTest
+class ModulationMenusTest : public BoardWindowTest
 {
-protected:
-    void SetUp() override
-    {
-        BoardTest::SetUp();
-        if (IsSkipped())
-            return;
-        window = std::make_unique<BoardWindow>();
-    }
-
-    void TearDown() override
-    {
-        juce::PopupMenu::dismissAllActiveMenus();
-        window.reset();
-        pumpPending();
-        BoardTest::TearDown();
-    }
-
-    ZemblorContent& content() { return window->editor->content; }
-    ZemblorAudioProcessor& processor() { return window->processor; }
-    int steps() const { return window->processor.history->recordedStepCount(); }
-
-    std::unique_ptr<BoardWindow> window;
 };
 } // namespace
 

@@ -8,17 +8,16 @@ namespace boardtest
 {
 // One control of type Control in a fresh board window, with the mouse and keys that drive it.
 template <typename Control>
-class PlacedControlTest : public BoardTest
+class PlacedControlTest : public BoardWindowTest
 {
 protected:
     void SetUp() override
     {
-        BoardTest::SetUp();
+        BoardWindowTest::SetUp();
 
         if (IsSkipped())
             return;
 
-        window = std::make_unique<BoardWindow>();
         mouse = std::make_unique<MouseDriver> (*window);
         keys = std::make_unique<KeyDriver> (*window);
     }
@@ -28,8 +27,7 @@ protected:
         control = nullptr;
         keys = nullptr;
         mouse = nullptr;
-        window = nullptr;
-        BoardTest::TearDown();
+        BoardWindowTest::TearDown();
     }
 
     // Makes the control (processor first, then the arguments) and puts it on the board.
@@ -46,10 +44,8 @@ protected:
 
     float raw (int index) const { return window->processor.rawValues[(size_t) index]->load(); }
     float normalised (int index) const { return window->processor.paramObjects[(size_t) index]->getValue(); }
-    int steps() const { return window->processor.history->recordedStepCount(); }
     bool historyOpen() const { return window->processor.history->isOpen(); }
 
-    std::unique_ptr<BoardWindow> window;
     std::unique_ptr<MouseDriver> mouse;
     std::unique_ptr<KeyDriver> keys;
     std::unique_ptr<Control> control;

@@ -13,29 +13,23 @@ using namespace boardtest;
 
 namespace
 {
-class PresetChooserDialogTest : public BoardTest
+class PresetChooserDialogTest : public BoardWindowTest
 {
 protected:
     void SetUp() override
     {
-        BoardTest::SetUp();
-        if (IsSkipped())
-            return;
         trov::musicFolder().deleteRecursively();
-        window = std::make_unique<BoardWindow>();
-        content().useOwnFileDialogs = true;
+        BoardWindowTest::SetUp();
+        if (! IsSkipped())
+            content().useOwnFileDialogs = true;
     }
 
     void TearDown() override
     {
-        window.reset();
-        pumpPending();
+        BoardWindowTest::TearDown();
         trov::musicFolder().deleteRecursively();
-        BoardTest::TearDown();
     }
 
-    ZemblorContent& content() { return window->editor->content; }
-    ZemblorAudioProcessor& processor() { return window->processor; }
     static juce::File folder() { return ZemblorAudioProcessor::boardPresetsFolder(); }
 
     juce::FileChooserDialogBox* dialog() { return findChild<juce::FileChooserDialogBox> (*window->editor); }
@@ -104,8 +98,6 @@ protected:
                 messages.push_back (d->titleLabel.getText() + ": " + d->messageText.getText());
         return messages;
     }
-
-    std::unique_ptr<BoardWindow> window;
 };
 } // namespace
 

@@ -31,31 +31,22 @@ std::ostream& operator<< (std::ostream& out, const Dialog& d)
     return out << d.title << ": " << d.message;
 }
 
-class PresetsMenuTest : public BoardTest
+class PresetsMenuTest : public BoardWindowTest
 {
 protected:
     void SetUp() override
     {
-        BoardTest::SetUp();
-        if (IsSkipped())
-            return;
         trov::musicFolder().deleteRecursively();
-        window = std::make_unique<BoardWindow>();
+        BoardWindowTest::SetUp();
     }
 
     void TearDown() override
     {
-        juce::PopupMenu::dismissAllActiveMenus();
-        window.reset();
-        pumpPending();
+        BoardWindowTest::TearDown();
         trov::musicFolder().deleteRecursively();
-        BoardTest::TearDown();
     }
 
-    ZemblorContent& content() { return window->editor->content; }
-    ZemblorAudioProcessor& processor() { return window->processor; }
     static juce::File folder() { return ZemblorAudioProcessor::boardPresetsFolder(); }
-    int steps() const { return window->processor.history->recordedStepCount(); }
 
     // The dialogs left open in the editor, dismissed as they are read (after a screenshot
     // when it is named).
@@ -89,8 +80,6 @@ protected:
         file.loadFileAsData (data);
         return data;
     }
-
-    std::unique_ptr<BoardWindow> window;
 };
 
 Lines headOfMenu (bool saveOver, const juce::String& name = {})

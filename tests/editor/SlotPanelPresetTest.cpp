@@ -13,17 +13,16 @@ constexpr int rodent = 1, comp = 43;
 
 // Slot 1 (index 0) holds a Rodent; the model's preset folder starts empty, failures are
 // caught where the board would show them.
-class SlotPanelPresetTest : public BoardTest
+class SlotPanelPresetTest : public BoardWindowTest
 {
 protected:
     void SetUp() override
     {
-        BoardTest::SetUp();
+        BoardWindowTest::SetUp();
 
         if (IsSkipped())
             return;
 
-        window = std::make_unique<BoardWindow>();
         folder().deleteRecursively();
         ZemblorAudioProcessor::pedalPresetsFolder (comp).deleteRecursively();
         processor().setSlotTypeWithDefaults (0, rodent);
@@ -33,13 +32,11 @@ protected:
 
     void TearDown() override
     {
-        window = nullptr;
+        BoardWindowTest::TearDown();
         folder().deleteRecursively();
         ZemblorAudioProcessor::pedalPresetsFolder (comp).deleteRecursively();
-        BoardTest::TearDown();
     }
 
-    ZemblorAudioProcessor& processor() { return window->processor; }
     SlotPanel& panel (int slot = 0) { return *boardOf (*window).slotPanels[slot]; }
     static juce::File folder (int type = rodent) { return ZemblorAudioProcessor::pedalPresetsFolder (type); }
     static juce::File presetFile (const juce::String& name, int type = rodent)
@@ -98,7 +95,6 @@ protected:
         pumpMessagesUntil ([this] { return panel().nameEntry == nullptr; }, std::chrono::seconds (2));
     }
 
-    std::unique_ptr<BoardWindow> window;
     std::vector<std::pair<juce::String, juce::String>> messages;
 };
 
