@@ -39,16 +39,7 @@ public:
         return image.getPixelAt (juce::roundToInt (x * zoom) + zoom / 2, juce::roundToInt (y * zoom) + zoom / 2);
     }
 
-    void write (const juce::String& name) const
-    {
-        const auto folder = juce::File (ZEMBLOR_SCREENSHOT_FOLDER);
-        ASSERT_TRUE (folder.createDirectory());
-        const auto file = folder.getChildFile (name + ".png");
-        file.deleteFile();
-        juce::FileOutputStream out (file);
-        ASSERT_TRUE (out.openedOk());
-        ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
-    }
+    void write (const juce::String& name) const { editortest::writeScreenshotFile (image, name); }
 
     static constexpr int zoom = 2;
 

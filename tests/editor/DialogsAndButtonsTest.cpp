@@ -344,14 +344,7 @@ TEST_F (DialogTest, MorphEndFlashFadesOverSeventeenTicks)
         g.drawImageAt (plain, 0, 0);
         g.drawImageAt (first, 34, 0);
     }
-    struct Picture : juce::Component
-    {
-        juce::Image image;
-        void paint (juce::Graphics& g) override { g.drawImageAt (image, 0, 0); }
-    } picture;
-    picture.image = sheet;
-    picture.setSize (sheet.getWidth(), sheet.getHeight());
-    writeScreenshot (picture, "morph-end-flash", 3.0f);
+    writeScreenshot (sheet, "morph-end-flash", 3.0f);
 
     // The ticks as the timer delivers them: running after 16, stopped at the 17th.
     a.stopTimer();

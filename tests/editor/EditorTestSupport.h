@@ -79,10 +79,9 @@ protected:
     }
 };
 
-// Writes a snapshot of the component to the run's screenshot folder and returns it.
-inline juce::Image writeScreenshot (juce::Component& component, const juce::String& name, float scale = 1.0f)
+// Writes the image as name.png to the run's screenshot folder.
+inline void writeScreenshotFile (const juce::Image& image, const juce::String& name)
 {
-    const auto image = component.createComponentSnapshot (component.getLocalBounds(), true, scale);
     const auto folder = juce::File (ZEMBLOR_SCREENSHOT_FOLDER);
     EXPECT_TRUE (folder.createDirectory());
     const auto file = folder.getChildFile (name + ".png");
@@ -91,7 +90,28 @@ inline juce::Image writeScreenshot (juce::Component& component, const juce::Stri
     juce::FileOutputStream out (file);
     EXPECT_TRUE (out.openedOk());
     EXPECT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
+}
+
+// Writes a snapshot of the component to the run's screenshot folder and returns it.
+inline juce::Image writeScreenshot (juce::Component& component, const juce::String& name, float scale = 1.0f)
+{
+    const auto image = component.createComponentSnapshot (component.getLocalBounds(), true, scale);
+    writeScreenshotFile (image, name);
     return image;
+}
+
+// Writes an image put together from snapshots, drawn at the given scale as a component is.
+inline void writeScreenshot (const juce::Image& image, const juce::String& name, float scale = 1.0f)
+{
+    struct Picture : juce::Component
+    {
+        juce::Image image;
+        void paint (juce::Graphics& g) override { g.drawImageAt (image, 0, 0); }
+    } picture;
+
+    picture.image = image;
+    picture.setSize (image.getWidth(), image.getHeight());
+    writeScreenshot (picture, name, scale);
 }
 
 // Colours equal within a few steps per channel (antialiasing and alpha rounding).

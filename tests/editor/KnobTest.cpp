@@ -347,14 +347,7 @@ TEST_F (KnobTest, ModulationDotAndArcInTheFirstSourcesColour)
         g.drawImageAt (input.createComponentSnapshot (input.getLocalBounds(), true, 1.0f), 180, 0);
     }
 
-    struct Picture : juce::Component
-    {
-        juce::Image image;
-        void paint (juce::Graphics& g) override { g.drawImageAt (image, 0, 0); }
-    } picture;
-    picture.image = sheet;
-    picture.setSize (sheet.getWidth(), sheet.getHeight());
-    writeScreenshot (picture, "controls-knobs");
+    writeScreenshot (sheet, "controls-knobs");
 }
 
 TEST_F (KnobTest, EditorClosedMidDragEndsOnlyTheKnobsOwnGesture)
