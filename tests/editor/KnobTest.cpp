@@ -31,6 +31,20 @@ protected:
 
     juce::Point<float> dialCentre() { return mouse->at (*knob, 30.0f, 42.0f); }
 
+    // For each case of a table: a fresh window, and in it the Input knob with its value
+    // entry opened by a click on its value line.
+    Knob& inputWithItsEntryOpen()
+    {
+        knob = nullptr;
+        mouse = nullptr;
+        window = nullptr;
+        window = std::make_unique<BoardWindow>();
+        mouse = std::make_unique<MouseDriver> (*window);
+        auto& input = placeKnob (ParamIndex::input, "Input", inputBounds);
+        mouse->click (mouse->at (input, 30, 84 - 7));
+        return input;
+    }
+
     void SetUp() override
     {
         BoardWindowTest::SetUp();
@@ -217,24 +231,18 @@ TEST_F (KnobTest, TypedValuesAreReadInTheParametersUnits)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.typed);
-        window = nullptr;
-        window = std::make_unique<BoardWindow>();
-        MouseDriver caseMouse (*window);
-        KeyDriver caseKeys (*window);
-        auto& input = placeKnob (ParamIndex::input, "Input", inputBounds);
-
-        caseMouse.click (caseMouse.at (input, 30, 84 - 7));
+        auto& input = inputWithItsEntryOpen();
         ASSERT_NE (input.getValueEntry(), nullptr);
-        caseKeys.type (c.typed);
+        KeyDriver keys (*window);
+        keys.type (c.typed);
         if (juce::String (c.typed).isEmpty())
-            caseKeys.press (juce::KeyPress::deleteKey);
+            keys.press (juce::KeyPress::deleteKey);
 
-        caseKeys.returnKey();
+        keys.returnKey();
         EXPECT_EQ (input.getValueEntry(), nullptr);
 
         EXPECT_FLOAT_EQ (raw (ParamIndex::input), c.expected);
         EXPECT_EQ (window->undoAll(), c.recordsAStep ? 1 : 0);
-        knob = nullptr;
     }
 }
 
@@ -243,25 +251,19 @@ TEST_F (KnobTest, EscapeOrAClickElsewhereClosesTheEntryUnchanged)
     for (const bool clickElsewhere : { false, true })
     {
         SCOPED_TRACE (clickElsewhere ? "click elsewhere" : "Escape");
-        window = nullptr;
-        window = std::make_unique<BoardWindow>();
-        MouseDriver caseMouse (*window);
-        KeyDriver caseKeys (*window);
-        auto& input = placeKnob (ParamIndex::input, "Input", inputBounds);
-
-        caseMouse.click (caseMouse.at (input, 30, 84 - 7));
+        auto& input = inputWithItsEntryOpen();
         ASSERT_NE (input.getValueEntry(), nullptr);
-        caseKeys.type ("7");
+        KeyDriver keys (*window);
+        keys.type ("7");
 
         if (clickElsewhere)
-            caseMouse.click ({ 700.0f, 300.0f });
+            mouse->click ({ 700.0f, 300.0f });
         else
-            caseKeys.escape();
+            keys.escape();
 
         EXPECT_TRUE (pumpMessagesUntil ([&] { return input.getValueEntry() == nullptr; }));
         EXPECT_FLOAT_EQ (raw (ParamIndex::input), 0.0f);
         EXPECT_FALSE (window->processor.undo());
-        knob = nullptr;
     }
 }
 
