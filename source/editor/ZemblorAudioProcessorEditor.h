@@ -19,8 +19,9 @@ public:
     explicit ZemblorAudioProcessorEditor (ZemblorAudioProcessor& processor);
     ~ZemblorAudioProcessorEditor() override;
 
-    static constexpr int designWidth = 1278;
-    static constexpr int designHeight = 620;
+    // The board's own size: the editor shows it scaled as one picture.
+    static constexpr int designWidth = ZemblorContent::designWidth;
+    static constexpr int designHeight = ZemblorContent::designHeight;
     static constexpr float minimumScale = 0.6f;
     static constexpr float maximumScale = 1.6f;
 
