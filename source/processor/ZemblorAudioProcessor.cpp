@@ -68,7 +68,8 @@ ZemblorAudioProcessor::~ZemblorAudioProcessor()
 
     // Render calls in flight still use the engine and the parameter values. A render never
     // blocks and does a bounded amount of work, so it always leaves; rather than free its
-    // state under it after a fixed time, wait until the last one has left. Calls that start from now on only clear their buffers.
+    // state under it after a fixed time, wait until the last one has left. Calls that
+    // start from now on only clear their buffers.
     const auto start = juce::Time::getMillisecondCounterHiRes();
     bool reported = false;
 
@@ -194,10 +195,7 @@ void ZemblorAudioProcessor::fillBlockParams (BlockParams& params, bool bypassed)
     float raw[trov::paramCount];
 
     for (int i = 0; i < trov::paramCount; ++i)
-    {
-        const float value = rawValues[(size_t) i]->load (std::memory_order_relaxed);
-        raw[i] = std::isfinite (value) ? value : paramSpecs[i].defaultValue;
-    }
+        raw[i] = finiteRawValue (i);
 
     const float* const sources = raw + morph;
     const bool modulated = anyTargetModulated.load (std::memory_order_relaxed);
