@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BoardStatusText.h"
 #include "ColourPanel.h"
 #include "MorphEndButton.h"
 #include "Palette.h"
@@ -107,8 +108,7 @@ public:
     juce::OwnedArray<juce::TextButton> macroAssignButtons;
     trov::ui::AssignOverlay overlay;
     std::unique_ptr<trov::ui::ValueEntry> macroNameEntry;
-    int shownMorphCount = -1;
-    bool shownAwaitingB = false, shownAbsolute = false;
+    trov::ui::MorphStatus shownMorphStatus { -1 }; // no count yet, so the first tick paints it
     bool presetsMenuOpen = false;
     int presetsMenuClosedAt = 0;
     trov::ui::Meter inputMeter, outputMeter;

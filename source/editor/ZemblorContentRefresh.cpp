@@ -182,11 +182,9 @@ void ZemblorContent::refreshFromProcessor()
 
     const auto status = readMorphStatus (processor);
 
-    if (status != MorphStatus { shownMorphCount, shownAwaitingB, shownAbsolute })
+    if (status != shownMorphStatus)
     {
-        shownMorphCount = status.count;
-        shownAwaitingB = status.awaitingB;
-        shownAbsolute = status.absolute;
+        shownMorphStatus = status;
         repaint (16, 428, 452, 88);
     }
 }
