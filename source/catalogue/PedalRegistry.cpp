@@ -104,9 +104,10 @@ std::vector<const PedalInfo*> pedalRegistry()
 
 const PedalInfo* findPedalInfo (int id)
 {
-    for (const auto* info : pedalRegistry())
-        if (info->id == id)
-            return info;
+    // The table itself: the board looks models up while it paints.
+    for (const auto& entry : catalogue())
+        if (entry.id == id)
+            return &entry;
     return nullptr;
 }
 } // namespace trov
