@@ -102,6 +102,9 @@ public:
     bool undo();
     bool redo();
 
+    // The model id a slot holds (its type parameter, whole; 0 when not finite).
+    int slotTypeOf (int slot) const;
+
     // Slot operations (message thread), each one undo step; nothing for a slot outside 0..5.
     // Steps the slot to the next (direction > 0) or previous model, wrapping at both ends.
     void stepSlotType (int slot, int direction);
@@ -242,7 +245,6 @@ private:
     void createHistory();
     // Parameter i's current value in real units, as the history reads it.
     float realValue (int index) const;
-    int slotTypeOf (int slot) const;
 
     float currentRawValue (int index) const noexcept;
     float currentNormalisedValue (int index) const noexcept;

@@ -7,20 +7,15 @@
 #include "processor/ParamSpecs.h"
 #include "processor/ZemblorAudioProcessor.h"
 
-#include <cmath>
-
 namespace trov::ui
 {
 namespace
 {
+using namespace trov::ParamIndex;
+
 int clampedSlot (int slot)
 {
     return juce::jlimit (0, trov::slotCount - 1, slot);
-}
-
-int firstParameter (int slot)
-{
-    return clampedSlot (slot) * 12;
 }
 } // namespace
 
@@ -51,18 +46,16 @@ void SlotPanel::NameButton::mouseUp (const juce::MouseEvent& event)
 SlotPanel::SlotPanel (ZemblorAudioProcessor& p, int slotIndex)
     : processor (&p),
       slot (clampedSlot (slotIndex)),
-      driveKnob (p, firstParameter (slotIndex) + 2, "Drive"),
-      characterKnob (p, firstParameter (slotIndex) + 3, "Character"),
-      levelKnob (p, firstParameter (slotIndex) + 4, "Level"),
-      bandSlider (p, firstParameter (slotIndex) + 5, firstParameter (slotIndex) + 7),
-      mixSlider (p, firstParameter (slotIndex) + 6, "MIX"),
-      reductionBar ([&p, s = clampedSlot (slotIndex)] { return p.slotReduction[(size_t) s].load(); }, false),
-      footswitch (p, firstParameter (slotIndex) + 1),
+      driveKnob (p, slotParam (slot, slotDrive), "Drive"),
+      characterKnob (p, slotParam (slot, slotChar), "Character"),
+      levelKnob (p, slotParam (slot, slotLevel), "Level"),
+      bandSlider (p, slotParam (slot, slotHp), slotParam (slot, slotLp)),
+      mixSlider (p, slotParam (slot, slotMix), "MIX"),
+      reductionBar ([&p, s = slot] { return p.slotReduction[(size_t) s].load(); }, false),
+      footswitch (p, slotParam (slot, slotOn)),
       pedalColour (palette::faintText)
 {
-    const int k = slot * 12;
-
-    nameButton.setTitle (trov::paramSpecs[(size_t) k].name);
+    nameButton.setTitle (trov::paramSpecs[(size_t) slotParam (slot, slotType)].name);
     nameButton.setTooltip (slotControlTooltip (0));
     nameButton.onClick = [this] { showPedalMenu(); };
 
@@ -119,23 +112,15 @@ SlotPanel::SlotPanel (ZemblorAudioProcessor& p, int slotIndex)
 
 SlotPanel::~SlotPanel() = default;
 
-int SlotPanel::currentType() const
-{
-    const float raw = processor->rawValues[(size_t) (slot * 12)]->load();
-    return std::isfinite (raw) ? juce::roundToInt (raw) : 0;
-}
-
 void SlotPanel::refresh()
 {
-    const int k = slot * 12;
-
-    if (const int type = currentType(); type != shownType)
+    if (const int type = processor->slotTypeOf (slot); type != shownType)
     {
         shownType = type;
         applyPedalInfo();
     }
 
-    if (const bool on = processor->rawValues[(size_t) k + 1]->load() > 0.5f; on != shownOn)
+    if (const bool on = processor->rawValues[(size_t) slotParam (slot, slotOn)]->load() > 0.5f; on != shownOn)
     {
         shownOn = on;
         repaint();
@@ -251,11 +236,6 @@ void SlotPanel::endDrag()
 
     if (onDragEnd)
         onDragEnd (*this);
-}
-
-void SlotPanel::mouseDown (const juce::MouseEvent&)
-{
-    // A press on a bare part of the panel may become a drag.
 }
 
 void SlotPanel::mouseDrag (const juce::MouseEvent& event)

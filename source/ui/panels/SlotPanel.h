@@ -76,7 +76,6 @@ public:
     void stepPreset (int direction);
     void showPresetNameEntry (bool rename);
 
-    void mouseDown (const juce::MouseEvent& event) override;
     void mouseDrag (const juce::MouseEvent& event) override;
     void mouseUp (const juce::MouseEvent& event) override;
     void paint (juce::Graphics& g) override;
@@ -104,7 +103,6 @@ private:
         juce::String name;
     };
 
-    int currentType() const;
     PresetTarget currentPresetTarget() const;
     bool stillHolds (const PresetTarget& target) const;
     void applyPedalInfo();

@@ -4,6 +4,7 @@
 
 #include "catalogue/PedalDisplayName.h"
 #include "catalogue/PedalInfo.h"
+#include "editor/ExternalOpener.h"
 #include "processor/ZemblorAudioProcessor.h"
 #include "ui/controls/ControlHelpers.h"
 
@@ -19,12 +20,12 @@ juce::String quoted (const juce::String& name)
 
 SlotPanel::PresetTarget SlotPanel::currentPresetTarget() const
 {
-    return { currentType(), processor->slotPresetFile (slot), processor->slotPresetNames[(size_t) slot] };
+    return { processor->slotTypeOf (slot), processor->slotPresetFile (slot), processor->slotPresetNames[(size_t) slot] };
 }
 
 bool SlotPanel::stillHolds (const PresetTarget& target) const
 {
-    return currentType() == target.type && processor->slotPresetFile (slot) == target.file;
+    return processor->slotTypeOf (slot) == target.type && processor->slotPresetFile (slot) == target.file;
 }
 
 void SlotPanel::showMenu (juce::PopupMenu menu)
@@ -146,7 +147,7 @@ juce::PopupMenu SlotPanel::buildPresetMenu()
         menu.addItem (entry.name, true, ticked, [self, type = current.type, entry] {
             if (auto* panel = asSlotPanel (self))
             {
-                if (panel->currentType() == type)
+                if (panel->processor->slotTypeOf (panel->slot) == type)
                 {
                     juce::String message;
 
@@ -186,7 +187,7 @@ juce::PopupMenu SlotPanel::buildPresetMenu()
     menu.addItem ("Show the folder", [type = current.type] {
         const auto folder = ZemblorAudioProcessor::pedalPresetsFolder (type);
         folder.createDirectory();
-        folder.revealToUser();
+        openExternally ({ ExternalTarget::Kind::folder, folder.getFullPathName() });
     });
 
     return menu;
@@ -222,7 +223,7 @@ void SlotPanel::commitPresetName (bool rename, const PresetTarget& target, const
 
     // The field stays open while the board runs: the slot may hold another model, or for
     // a rename another file, by the time Return arrives. Then nothing is written.
-    const bool held = rename ? stillHolds (target) : currentType() == target.type;
+    const bool held = rename ? stillHolds (target) : processor->slotTypeOf (slot) == target.type;
 
     if (held)
     {
