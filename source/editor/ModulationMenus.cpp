@@ -1,6 +1,8 @@
 // The macro and morph menus of the board view, and the macro-name field.
 
 #include "ZemblorContent.h"
+
+#include "BoardStatusText.h"
 #include "processor/Modulation.h"
 #include "processor/ParamSpecs.h"
 #include "processor/ZemblorAudioProcessor.h"
@@ -66,16 +68,10 @@ juce::PopupMenu ZemblorContent::buildMacroMenu (int i)
 juce::PopupMenu ZemblorContent::buildMorphMenu (int end)
 {
     const SafePointer<ZemblorContent> content (this);
-    const bool absolute = processor.absoluteMorph.load();
-
-    int count = 0;
-
-    if (absolute)
-        count = processor.morphSnapshotSet[0].load() || processor.morphSnapshotSet[1].load() ? 1 : 0;
-    else
-        for (const auto& depth : processor.modDepths[(size_t) trov::morphSource])
-            if (depth.load() != 0.0f)
-                ++count;
+    // In absolute mode the count holds the captured ends, so it is 0 only while neither is.
+    const auto status = trov::ui::readMorphStatus (processor);
+    const bool absolute = status.absolute;
+    const int count = status.count;
 
     juce::PopupMenu menu;
     menu.addSectionHeader (end == 0 ? "Morph: end A" : end == 1 ? "Morph: end B" : "Morph");
@@ -85,7 +81,7 @@ juce::PopupMenu ZemblorContent::buildMorphMenu (int end)
 
     if (end != 0)
         menu.addItem (juce::String ("Set B: the board as it sounds now")
-                          + (! processor.awaitingMorphB && count == 0 ? " (A: as the knobs stand)" : ""),
+                          + (! status.awaitingB && count == 0 ? " (A: as the knobs stand)" : ""),
                       [content] { if (content != nullptr) content->storeMorphEnd (1); });
 
     menu.addSeparator();

@@ -123,11 +123,7 @@ juce::PopupMenu ZemblorContent::buildFactorySubmenus (FactoryField field)
     const int current = processor.currentFactoryPresetIndex();
     const auto categoryOf = [field] (const trov::FactoryBoardPreset& row)
     { return juce::String (field == FactoryField::use ? row.useCategory : row.effectCategory); };
-
-    juce::StringArray categories;
-
-    for (const auto& row : rows)
-        categories.addIfNotAlreadyThere (categoryOf (row));
+    const auto categories = field == FactoryField::use ? trov::factoryUseCategories() : trov::factoryEffectCategories();
 
     juce::PopupMenu menu;
 
