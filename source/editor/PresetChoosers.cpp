@@ -40,32 +40,23 @@ void ZemblorContent::savePresetAs()
                            ? current
                            : ZemblorAudioProcessor::boardPresetsFolder().getChildFile (juce::String ("New preset") + trov::boardPresetExtension);
 
-    const SafePointer<ZemblorContent> content (this);
     launchPresetChooser ("Save a Zemblor preset", start,
                          juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
                              | juce::FileBrowserComponent::warnAboutOverwriting,
-                         [content] (const juce::File& file) { if (content != nullptr) content->finishPresetSave (file); });
+                         [this] (const juce::File& file) { finishPresetSave (file); });
 }
 
 void ZemblorContent::choosePresetToLoad()
 {
-    const SafePointer<ZemblorContent> content (this);
     launchPresetChooser ("Load a Zemblor preset", ZemblorAudioProcessor::boardPresetsFolder(),
                          juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
-                         [content] (const juce::File& file) { if (content != nullptr) content->finishPresetLoad (file); });
+                         [this] (const juce::File& file) { finishPresetLoad (file); });
 }
 
 void ZemblorContent::finishPresetSave (const juce::File& file)
 {
-    if (file.getFullPathName().isEmpty())
-        return;
-
-    juce::String message;
-
-    if (! processor.saveBoardPresetFile (file, message))
-        showPresetMessage ("Preset not saved", message);
-
-    refreshFromProcessor();
+    if (file.getFullPathName().isNotEmpty())
+        saveOverPreset (file);
 }
 
 void ZemblorContent::finishPresetLoad (const juce::File& file)

@@ -1,7 +1,6 @@
 #include "ZemblorContent.h"
 
 #include "BoardStatusText.h"
-#include "CustomMessageDialog.h"
 #include "Logo.h"
 #include "PaletteStorage.h"
 #include "ParentEditor.h"
@@ -52,10 +51,7 @@ ZemblorContent::ZemblorContent (ZemblorAudioProcessor& p)
         panel->onDrag = [this] (SlotPanel& dragged, int x) { continueSlotDrag (dragged, x); };
         panel->onDragEnd = [this] (SlotPanel&) { finishSlotDrag (false); };
         panel->onDetails = [this] (int slot) { openSlotDetails (slot); };
-        panel->onMessage = [this] (const juce::String& title, const juce::String& text) {
-            if (auto* editor = findParentEditor (this))
-                showMessageDialog (*editor, title, text);
-        };
+        panel->onMessage = [this] (const juce::String& title, const juce::String& text) { showPresetMessage (title, text); };
         addAndMakeVisible (panel);
     }
 
@@ -308,7 +304,7 @@ void ZemblorContent::paint (juce::Graphics& g)
 
     if (draggedSlot >= 0 && dropSlot >= 0)
     {
-        const auto target = juce::Rectangle<float> ((float) (slotPitch * dropSlot + 17), 63.0f, 194.0f, 352.0f);
+        const auto target = slotBounds (dropSlot).toFloat().reduced (1.0f);
         g.setColour (palette::accent.withAlpha (0.1f));
         g.fillRoundedRectangle (target, 10.0f);
 

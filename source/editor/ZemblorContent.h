@@ -129,6 +129,7 @@ private:
     void loadFactoryPresetItem (int row);
     void loadPresetItem (const juce::File& file);
     void showPresetMessage (const juce::String& title, const juce::String& message);
+    // finish gets the chosen file (empty when cancelled), and only while the board exists.
     void launchPresetChooser (const juce::String& title, const juce::File& start, int flags,
                               std::function<void (const juce::File&)> finish);
     // The overlay is showing that source.
