@@ -194,15 +194,21 @@ void LookAndFeel::drawLinearSlider (juce::Graphics& g, int x, int y, int width, 
     g.fillEllipse (sliderPos - 5.0f, cy - 5.0f, 10.0f, 10.0f);
 }
 
+DialCircle dialCircleIn (juce::Rectangle<float> area) noexcept
+{
+    const float w = std::max (area.getWidth() - 6.0f, 0.0f);
+    const float h = std::max (area.getHeight() - 6.0f, 0.0f);
+    return { area.getX() + 3.0f + w * 0.5f, area.getY() + 3.0f + h * 0.5f, std::min (w, h) * 0.5f - 3.0f };
+}
+
 void LookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height,
                                     float sliderPos, float rotaryStartAngle, float rotaryEndAngle,
                                     juce::Slider& slider)
 {
-    const float w = (float) std::max (width - 6, 0);
-    const float h = (float) std::max (height - 6, 0);
-    const float radius = std::min (w, h) * 0.5f;
-    const float cx = (float) x + 3.0f + w * 0.5f;
-    const float cy = (float) y + 3.0f + h * 0.5f;
+    const auto dial = dialCircleIn (juce::Rectangle<int> (x, y, width, height).toFloat());
+    const float cx = dial.centreX;
+    const float cy = dial.centreY;
+    const float r = dial.radius;
 
     // A board knob carries its own arc colour as a component property.
     const auto& colourProperty = slider.getProperties()["colour"];
@@ -210,7 +216,6 @@ void LookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int width, 
                                              : juce::Colour ((juce::uint32) (juce::int64) colourProperty);
 
     const float angle = rotaryStartAngle + sliderPos * (rotaryEndAngle - rotaryStartAngle);
-    const float r = radius - 3.0f;
 
     if (r <= 0.0f)
         return;

@@ -6,6 +6,15 @@
 
 namespace trov::ui
 {
+// The circle a rotary knob's arcs are drawn on, inside the area of its slider: the look
+// draws the dial on it, and the knob's own marks and the assign overlay follow it.
+struct DialCircle
+{
+    float centreX, centreY, radius;
+};
+
+DialCircle dialCircleIn (juce::Rectangle<float> area) noexcept;
+
 // The look all editors share: the embedded Inter faces for every default font, JUCE's
 // colour scheme taken from the palette, and the drawing of buttons, combo boxes,
 // horizontal sliders and rotary knobs.

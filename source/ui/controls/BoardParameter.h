@@ -2,6 +2,8 @@
 
 #include "../../processor/ZemblorAudioProcessor.h"
 
+#include <cmath>
+
 namespace trov::ui
 {
 // The processor's parameter at index, or null for an index outside 0..89 (the array
@@ -18,5 +20,11 @@ inline std::optional<float> boardRawValue (const ZemblorAudioProcessor& processo
         return std::nullopt;
 
     return processor.rawValues[(size_t) index]->load();
+}
+
+// A modulated position moved far enough to be drawn again.
+inline bool modulationMovedVisibly (float a, float b) noexcept
+{
+    return std::abs (a - b) > 0.0005f;
 }
 } // namespace trov::ui

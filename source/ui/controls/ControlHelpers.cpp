@@ -20,11 +20,7 @@ void styleLabel (juce::Label& label, float fontHeight, int argb, juce::Justifica
     label.setFont (juce::Font (fontHeight));
     label.setColour (juce::Label::textColourId, juce::Colour ((juce::uint32) argb));
 
-    if (label.getJustificationType() != justification)
-    {
-        label.setJustificationType (justification);
-        label.repaint();
-    }
+    label.setJustificationType (justification);
 
     label.setInterceptsMouseClicks (false, false);
 }

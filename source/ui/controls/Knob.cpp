@@ -2,26 +2,16 @@
 
 #include "BoardControlTooltip.h"
 #include "BoardParameter.h"
+#include "editor/LookAndFeel.h"
 #include "editor/Palette.h"
 #include "processor/ParamSpecs.h"
 #include "processor/ZemblorAudioProcessor.h"
 
+#include <bit>
 #include <cmath>
 
 namespace trov::ui
 {
-namespace
-{
-int lowestSetBit (int mask)
-{
-    for (int bit = 0; bit < 31; ++bit)
-        if ((mask & (1 << bit)) != 0)
-            return bit;
-
-    return 0;
-}
-} // namespace
-
 Knob::Knob (ZemblorAudioProcessor& p, int index, const juce::String& titleText)
     : processor (&p), parameterIndex (index), title (titleText)
 {
@@ -53,7 +43,6 @@ Knob::~Knob()
     if (auto* parameter = boardParameter (*processor, parameterIndex); dragging && parameter != nullptr)
         parameter->endChangeGesture();
 
-    dragging = false;
     slider.onDragEnd = nullptr;
     valueEntry.reset();
     // Before the dial goes: a slider destroyed mid-drag reports the drag's end, which a
@@ -63,16 +52,10 @@ Knob::~Knob()
 
 Knob::DialGeometry Knob::dialGeometry() const
 {
-    const auto bounds = slider.getBounds().toFloat();
-    const float d = std::max (bounds.getWidth() - 6.0f, 0.0f);
-    const float e = std::max (bounds.getHeight() - 6.0f, 0.0f);
+    // The slider has no text box, so JUCE gives the look its whole area.
+    const auto circle = dialCircleIn (slider.getBounds().toFloat());
     const auto rotary = slider.getRotaryParameters();
-
-    return { bounds.getX() + 3.0f + d * 0.5f,
-             bounds.getY() + 3.0f + e * 0.5f,
-             std::min (d, e) * 0.5f - 3.0f,
-             rotary.startAngleRadians,
-             rotary.endAngleRadians };
+    return { circle.centreX, circle.centreY, circle.radius, rotary.startAngleRadians, rotary.endAngleRadians };
 }
 
 void Knob::setTooltipText (const juce::String& text)
@@ -116,7 +99,7 @@ void Knob::refresh()
     const int mask = processor->modulationSourceMask (parameterIndex);
     const float modulated = mask != 0 ? processor->modulatedNormalisedValue (parameterIndex) : -1.0f;
 
-    if (text != valueText || mask != sourceMask || std::abs (modulated - modulatedValue) > 0.0005f)
+    if (text != valueText || mask != sourceMask || modulationMovedVisibly (modulated, modulatedValue))
     {
         valueText = text;
         sourceMask = mask;
@@ -172,7 +155,7 @@ void Knob::paintOverChildren (juce::Graphics& g)
     if (sourceMask == 0 || modulatedValue < 0.0f || parameter == nullptr)
         return;
 
-    const auto colour = sourceColours (lowestSetBit (sourceMask));
+    const auto colour = sourceColours (std::countr_zero ((unsigned int) sourceMask));
     const auto dial = dialGeometry();
     const float travel = dial.endAngle - dial.startAngle;
     const float value = juce::jlimit (0.0f, 1.0f, parameter->getValue());

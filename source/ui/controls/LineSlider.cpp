@@ -9,11 +9,6 @@
 
 namespace trov::ui
 {
-namespace
-{
-constexpr float modulationRepaintThreshold = 0.0005f;
-} // namespace
-
 LineSlider::LineSlider (ZemblorAudioProcessor& processorToUse, int index, const juce::String& nameToShow)
     : processor (&processorToUse),
       parameterIndex (index),
@@ -54,7 +49,7 @@ void LineSlider::refresh()
     const auto newModulated = newMask != 0 ? processor->modulatedNormalisedValue (parameterIndex) : -1.0f;
 
     if (newPosition != position || newText != valueText || newMask != sourceMask
-        || std::abs (newModulated - modulatedPosition) > modulationRepaintThreshold)
+        || modulationMovedVisibly (newModulated, modulatedPosition))
     {
         position = newPosition;
         valueText = newText;
@@ -149,11 +144,7 @@ void LineSlider::paint (juce::Graphics& g)
     const auto valueX = sliderTrack::positionToX (juce::jlimit (0.0f, 1.0f, position), width);
     const auto inset = (float) sliderTrack::inset;
 
-    if (width - sliderTrack::inset > sliderTrack::inset)
-    {
-        g.setColour (palette::faintText.withAlpha (0.45f));
-        g.fillRoundedRectangle (inset, 7.25f, (float) (width - 2 * sliderTrack::inset), 1.5f, 0.75f);
-    }
+    drawSliderFill (g, inset, (float) (width - sliderTrack::inset), sliderTrack::centreY, trackColour, false);
 
     if (enabled)
         drawSliderFill (g, inset, valueX, sliderTrack::centreY, trackColour, true);

@@ -111,7 +111,7 @@ void MorphStrip::paint (juce::Graphics& g)
 {
     const auto w = (float) getWidth();
     const auto h = (float) getHeight();
-    const auto x = 6.0f + (w - 12.0f) * juce::jlimit (0.0f, 1.0f, juce::jmax (shownValue, 0.0f));
+    const auto x = 6.0f + (w - 12.0f) * juce::jlimit (0.0f, 1.0f, shownValue);
     const auto body = juce::Rectangle<float> (0.5f, 0.5f, w - 1.0f, h - 1.0f);
     constexpr float corner = 5.0f;
     const auto morphColour = sourceColours (0);

@@ -19,7 +19,7 @@ void PopupSlider::mouseDown (const juce::MouseEvent& event)
 
 void PopupSlider::mouseDrag (const juce::MouseEvent& event)
 {
-    if (! rightClickTaken && isEnabled())
+    if (! rightClickTaken)
         juce::Slider::mouseDrag (event);
 }
 
@@ -36,7 +36,7 @@ void PopupSlider::mouseUp (const juce::MouseEvent& event)
 
 void PopupSlider::mouseDoubleClick (const juce::MouseEvent& event)
 {
-    if (! rightClickTaken && isEnabled())
+    if (! rightClickTaken)
         juce::Slider::mouseDoubleClick (event);
 }
 } // namespace trov::ui

@@ -9,16 +9,6 @@
 
 namespace trov::ui
 {
-namespace
-{
-constexpr float modulationRepaintThreshold = 0.0005f;
-
-bool movedBeyondThreshold (float a, float b) noexcept
-{
-    return std::abs (a - b) > modulationRepaintThreshold;
-}
-} // namespace
-
 RangeSlider::RangeSlider (ZemblorAudioProcessor& processorToUse, int highPass, int lowPass)
     : processor (&processorToUse),
       highPassIndex (highPass),
@@ -115,14 +105,18 @@ void RangeSlider::setGesture (int parameterIndex, bool starting)
     }
 }
 
-void RangeSlider::endGestures()
+void RangeSlider::setGrabbedGestures (bool starting)
 {
     if (grab == lowHandle || grab == band)
-        setGesture (highPassIndex, false);
+        setGesture (highPassIndex, starting);
 
     if (grab == highHandle || grab == band)
-        setGesture (lowPassIndex, false);
+        setGesture (lowPassIndex, starting);
+}
 
+void RangeSlider::endGestures()
+{
+    setGrabbedGestures (false);
     grab = none;
 }
 
@@ -155,8 +149,8 @@ void RangeSlider::refresh()
     const auto newModulatedHigh = modulatedPosition (lowPassIndex, newHighMask);
 
     if (newLow != lowPosition || newHigh != highPosition || newLowText != highPassText || newHighText != lowPassText
-        || newLowMask != lowMask || newHighMask != highMask || movedBeyondThreshold (newModulatedLow, modulatedLow)
-        || movedBeyondThreshold (newModulatedHigh, modulatedHigh))
+        || newLowMask != lowMask || newHighMask != highMask || modulationMovedVisibly (newModulatedLow, modulatedLow)
+        || modulationMovedVisibly (newModulatedHigh, modulatedHigh))
     {
         lowPosition = newLow;
         highPosition = newHigh;
@@ -245,12 +239,7 @@ void RangeSlider::mouseDown (const juce::MouseEvent& event)
     grab = grabAt (event.x);
     grabOffset = sliderTrack::unclampedPosition ((float) event.x, getWidth()) - lowPosition;
     bandWidth = highPosition - lowPosition;
-
-    if (grab == lowHandle || grab == band)
-        setGesture (highPassIndex, true);
-
-    if (grab == highHandle || grab == band)
-        setGesture (lowPassIndex, true);
+    setGrabbedGestures (true);
 
     dragTo (event.x);
 }
@@ -295,11 +284,7 @@ void RangeSlider::paint (juce::Graphics& g)
     const auto lowX = xOf (juce::jmax (lowPosition, 0.0f));
     const auto highX = xOf (highPosition < 0.0f ? 1.0f : highPosition);
 
-    if (width - sliderTrack::inset > sliderTrack::inset)
-    {
-        g.setColour (palette::faintText.withAlpha (0.45f));
-        g.fillRoundedRectangle (inset, 7.25f, span, 1.5f, 0.75f);
-    }
+    drawSliderFill (g, inset, (float) (width - sliderTrack::inset), sliderTrack::centreY, trackColour, false);
 
     if (enabled)
         drawSliderFill (g, juce::jmin (lowX, highX), juce::jmax (lowX, highX), sliderTrack::centreY, trackColour, true);

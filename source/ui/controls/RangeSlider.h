@@ -78,6 +78,8 @@ private:
     void dragTo (int x);
     void writeEnd (int parameterIndex, float frequency);
     void setGesture (int parameterIndex, bool starting);
+    // Opens or ends the gestures of the filters the grab moves.
+    void setGrabbedGestures (bool starting);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RangeSlider)
 };

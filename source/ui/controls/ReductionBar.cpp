@@ -31,7 +31,7 @@ void ReductionBar::update()
         reduction = 0.0f;
 
     reduction = juce::jlimit (0.0f, largestShownDb, reduction);
-    const auto next = reduction >= shownReduction ? reduction : juce::jmax (shownReduction - fallPerUpdateDb, reduction);
+    const auto next = juce::jmax (shownReduction - fallPerUpdateDb, reduction);
 
     if (std::abs (next - shownReduction) > repaintThresholdDb)
     {
