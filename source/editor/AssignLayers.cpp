@@ -10,8 +10,6 @@
 #include "ui/controls/LineSlider.h"
 #include "ui/controls/RangeSlider.h"
 
-#include <cmath>
-
 namespace
 {
 using Overlay = trov::ui::AssignOverlay;
@@ -85,10 +83,9 @@ void ZemblorContent::collectAssignTargets (std::vector<Target>& targets)
 
     if (pageShows)
     {
-        for (const int control : { 2, 3, 4, 8, 9, 10, 11 })
-            for (size_t k = 0; k < detailPanel.knobControls.size(); ++k)
-                if (detailPanel.knobControls[k] == control && (int) k < detailPanel.knobs.size())
-                    add (detailPanel.knobs[(int) k]->getParameterIndex(), detailPanel.knobs[(int) k], Overlay::knob);
+        // The page makes its knobs in the order of their controls.
+        for (auto* knob : detailPanel.knobs)
+            add (knob->getParameterIndex(), knob, Overlay::knob);
 
         addBand (detailPanel.band.get());
 
@@ -100,9 +97,7 @@ void ZemblorContent::collectAssignTargets (std::vector<Target>& targets)
 
     for (int slot = 0; slot < slotPanels.size(); ++slot)
     {
-        const int type = (int) std::nearbyint (processor.rawValues[(size_t) (slot * 12)]->load());
-
-        if (findPedalInfo (type) == nullptr)
+        if (findPedalInfo (processor.slotTypeOf (slot)) == nullptr)
             continue;
 
         auto* panel = slotPanels[slot];

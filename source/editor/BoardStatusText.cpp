@@ -1,5 +1,6 @@
 #include "BoardStatusText.h"
 
+#include "processor/Modulation.h"
 #include "processor/ZemblorAudioProcessor.h"
 
 namespace trov::ui
@@ -17,10 +18,7 @@ MorphStatus readMorphStatus (const ZemblorAudioProcessor& processor)
     }
 
     // A NaN depth is not zero, so it counts.
-    for (const auto& depth : processor.modDepths[0])
-        if (! (depth.load() == 0.0f))
-            ++status.count;
-
+    status.count = processor.countModulatedTargets (trov::morphSource);
     return status;
 }
 

@@ -5,6 +5,7 @@
 #include "processor/ZemblorAudioProcessor.h"
 #include "ui/controls/Knob.h"
 #include "ui/controls/RangeSlider.h"
+#include "ui/controls/SliderTrack.h"
 
 #include <cmath>
 
@@ -130,8 +131,9 @@ std::optional<AssignOverlay::Geometry> AssignOverlay::targetGeometry (const Targ
     }
 
     const int w = component->getWidth();
-    const auto start = getLocalPoint (component, juce::Point<float> (7.0f, 8.0f));
-    const auto end = getLocalPoint (component, juce::Point<float> ((float) w - 7.0f, 8.0f));
+    const auto inset = (float) sliderTrack::inset;
+    const auto start = getLocalPoint (component, juce::Point<float> (inset, sliderTrack::centreY));
+    const auto end = getLocalPoint (component, juce::Point<float> ((float) w - inset, sliderTrack::centreY));
     geometry.trackStart = start.x;
     geometry.trackEnd = end.x;
     geometry.trackY = start.y;
@@ -183,16 +185,6 @@ float AssignOverlay::baseValue (int param) const
     return processor->paramObjects[(size_t) juce::jlimit (0, paramCount - 1, param)]->getValue();
 }
 
-float AssignOverlay::depthOf (int param) const
-{
-    const int target = targetOfParameter (param);
-
-    if (target < 0 || ! isSource (source))
-        return 0.0f;
-
-    return processor->modDepths[(size_t) source][(size_t) target].load();
-}
-
 float AssignOverlay::trackPosition (const Target& target, float value) const
 {
     const float v = juce::jlimit (0.0f, 1.0f, value);
@@ -202,7 +194,7 @@ float AssignOverlay::trackPosition (const Target& target, float value) const
 
     const auto& range = processor->paramRanges[(size_t) juce::jlimit (0, paramCount - 1, target.param)];
     const float hz = range.snapToLegalValue (range.convertFrom0to1 (v));
-    return juce::jlimit (0.0f, 1.0f, std::log (juce::jmax (hz, 20.0f) / 20.0f) / std::log (1000.0f));
+    return frequencyToSliderPosition (hz);
 }
 
 juce::String AssignOverlay::valueText (int param, float normalised) const
@@ -225,12 +217,7 @@ juce::String AssignOverlay::headerText() const
             name << "  " << custom;
     }
 
-    int count = 0;
-
-    for (const auto& depth : processor->modDepths[(size_t) juce::jlimit (0, 8, source)])
-        if (! (depth.load() == 0.0f))
-            ++count;
-
+    const int count = processor->countModulatedTargets (source);
     return name + "|" + helpText + juce::String (count) + (count == 1 ? " control" : " controls");
 }
 
@@ -248,7 +235,7 @@ void AssignOverlay::beginDrag (int param, juce::Point<int> mouse)
     dragTarget = *target;
     dragParam = param;
     dragStart = mouse;
-    dragStartDepth = depthOf (param);
+    dragStartDepth = processor->getDepth (source, param);
     processor->history->beginTransaction();
     transactionOpen = true;
 }
@@ -474,7 +461,7 @@ void AssignOverlay::paint (juce::Graphics& g)
             continue;
 
         const float b = baseValue (target.param);
-        const float depth = depthOf (target.param);
+        const float depth = processor->getDepth (source, target.param);
         const float e = juce::jlimit (0.0f, 1.0f, b + depth);
         const bool hasRange = depth != 0.0f;
         const bool active = target.param == activeParam;

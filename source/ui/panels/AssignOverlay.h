@@ -94,7 +94,6 @@ private:
     const Target* findTarget (int param) const;
 
     float baseValue (int param) const;
-    float depthOf (int param) const;
     float trackPosition (const Target& target, float value) const;
     juce::String valueText (int param, float normalised) const;
 

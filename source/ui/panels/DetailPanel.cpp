@@ -47,9 +47,10 @@ void DetailPanel::refresh()
     if (! isVisible())
         return;
 
-    const int type = (int) std::nearbyint (processor->rawValues[(size_t) (slot * 12)]->load());
+    const int type = processor->slotTypeOf (slot);
+    const auto* entry = findPedalInfo (type);
 
-    if (findPedalInfo (type) == nullptr)
+    if (entry == nullptr)
     {
         close();
         return;
@@ -58,7 +59,7 @@ void DetailPanel::refresh()
     if (type != shownType)
     {
         shownType = type;
-        rebuild();
+        rebuild (*entry);
     }
 
     for (auto* knob : knobs)
@@ -89,19 +90,13 @@ void DetailPanel::deleteControls()
     reductionBar.reset();
 }
 
-void DetailPanel::rebuild()
+void DetailPanel::rebuild (const PedalInfo& entry)
 {
-    const auto* entry = findPedalInfo (shownType);
+    deleteControls();
 
-    if (entry == nullptr)
-        return;
-
-    pageColour = entry->colour;
-    title = juce::String (slot + 1) + "   " + entry->name + "   " + juce::String (entry->category).toUpperCase();
-    info = entry->info;
-
-    knobs.clear();
-    knobControls.clear();
+    pageColour = entry.colour;
+    title = juce::String (slot + 1) + "   " + entry.name + "   " + juce::String (entry.category).toUpperCase();
+    info = entry.info;
 
     const int base = slot * 12;
     const auto addKnob = [this, base] (int control, const juce::String& name, const juce::String& tooltip)
@@ -114,13 +109,13 @@ void DetailPanel::rebuild()
         return knob;
     };
 
-    addKnob (2, entry->driveName, entry->driveTooltip);
-    addKnob (3, entry->characterName, entry->characterTooltip);
-    const bool ownLevel = entry->levelName != nullptr && entry->levelTooltip != nullptr;
-    addKnob (4, entry->levelName != nullptr ? entry->levelName : "Level", ownLevel ? entry->levelTooltip : levelTooltipText);
+    addKnob (2, entry.driveName, entry.driveTooltip);
+    addKnob (3, entry.characterName, entry.characterTooltip);
+    const bool ownLevel = entry.levelName != nullptr && entry.levelTooltip != nullptr;
+    addKnob (4, entry.levelName != nullptr ? entry.levelName : "Level", ownLevel ? entry.levelTooltip : levelTooltipText);
 
     for (int i = 0; i < 4; ++i)
-        if (const auto& extra = entry->extras[i]; extra.name != nullptr)
+        if (const auto& extra = entry.extras[i]; extra.name != nullptr)
             addKnob (8 + i, extra.name, extra.tooltip)->setDefaultValue (extra.defaultValue);
 
     band = std::make_unique<RangeSlider> (*processor, base + 5, base + 7);
@@ -133,12 +128,9 @@ void DetailPanel::rebuild()
     mix->setTrackColour ((int) pageColour);
     addAndMakeVisible (*mix);
 
-    reductionBar.reset();
-
-    if (entry->showsReduction)
+    if (entry.showsReduction)
     {
-        const int s = juce::jlimit (0, 5, slot);
-        reductionBar = std::make_unique<ReductionBar> ([p = processor, s] { return p->slotReduction[(size_t) s].load(); }, true);
+        reductionBar = std::make_unique<ReductionBar> ([p = processor, s = slot] { return p->slotReduction[(size_t) s].load(); }, true);
         addAndMakeVisible (*reductionBar);
     }
 

@@ -7,6 +7,11 @@
 
 class ZemblorAudioProcessor;
 
+namespace trov
+{
+struct PedalInfo;
+}
+
 namespace trov::ui
 {
 class Knob;
@@ -53,7 +58,7 @@ public:
     juce::uint32 pageColour;
 
 private:
-    void rebuild();
+    void rebuild (const trov::PedalInfo& entry);
     void deleteControls();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DetailPanel)
